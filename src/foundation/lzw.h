@@ -1,0 +1,37 @@
+// LZW packing, as the card server speaks it. Calls share nothing, so any thread may make them.
+// foundation/lzw_format.h describes the packed form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/stream.h"
+
+namespace quib {
+
+enum LzwResult : int32_t {
+  cOk = 0,
+  cErrWrite = 1,   // The output stream took fewer bytes than it was given.
+  cErrFormat = 2,  // The packed input is damaged or ends early.
+};
+
+// Both work from the streams' present positions. After a failure, `dest` keeps what was made
+// before it. Nothing packs to nothing, and nothing unpacks to nothing.
+
+// Packs `sour` to its end.
+[[nodiscard]] LzwResult Pack(TStream& sour, TStream& dest);
+// On success `sour` stands right behind the last byte of the end code.
+[[nodiscard]] LzwResult UnPack(TStream& sour, TStream& dest);
+
+struct Unpacked {
+  LzwResult result;
+  std::string bytes;  // After a failure, those that came before the damage.
+  size_t used;        // How many bytes of the input were read.
+};
+
+std::string Pack(std::string_view bytes);
+Unpacked UnPack(std::string_view packed);
+
+}  // namespace quib
