@@ -34,6 +34,28 @@ function(quib_imports layer def_file)
   target_link_libraries(quib_${layer} PUBLIC "${archive}")
 endfunction()
 
+# A library for the host to load: <name>.dll or <name>.so. It exports what src/quib/exports.def
+# lists and nothing else. What it LINKS must hold the host frame, and define OnLoad and OnUnload.
+function(quib_module name)
+  cmake_parse_arguments(arg "" "" "LINKS" ${ARGN})
+  set(exports "${PROJECT_SOURCE_DIR}/src/quib/exports.def")
+  add_library(${name} MODULE $<TARGET_OBJECTS:quib_entry>)
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  target_link_libraries(${name} PRIVATE ${arg_LINKS})
+  if(WIN32)
+    target_sources(${name} PRIVATE "${exports}")
+    return()
+  endif()
+  # A single exported "unique" symbol of the standard library would keep dlclose from unloading.
+  file(STRINGS "${exports}" names REGEX "@")
+  list(TRANSFORM names REPLACE " *([A-Za-z0-9]+) @.*" "\\1")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
+  file(GENERATE OUTPUT "${script}" CONTENT "{ global: ${names}; local: *; };\n")
+  list(TRANSFORM names PREPEND "LINKER:--require-defined=")
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${script}" ${names})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${exports}")
+endfunction()
+
 # Code outside the module, which includes by paths from the top: "sim/host/host.h".
 function(quib_outside target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
