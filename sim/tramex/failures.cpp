@@ -3,11 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/faults32_contract.h"
+#include "foundation/faults32.h"
 #include "platform/boundary.h"
 #include "platform/thread_state.h"
 #include "runtime/checked.h"
-#include "runtime/scope.h"
 
 namespace quib {
 namespace {
@@ -22,12 +21,10 @@ void sim::tramex::ReportFailure(const Failure& failure) {
   platform::ThreadState<LastParameter>().bytes = failure.parameter;
 
   // Only inside a protocol level do the codes pile up.
-  CallForeign(quib::faults32::entry::EnterProtocolStack);
-  const OnExit leave([] { CallForeignQuietly(quib::faults32::entry::LeaveProtocolStack); });
+  const quib::faults32::ProtocolLevel level;
   for (auto code = failure.codes.rbegin(); code != failure.codes.rend(); ++code) {
     tNewErrorInfo report{.Code = *code, .ErrorMessage = ShortString<>(failure.text)};
-    Boolean need_raise = false;
-    CallForeign([&] { quib::faults32::entry::ProcessErrorRec(&report, &need_raise, nullptr); });
+    quib::faults32::ProcessErrorRec(report);
   }
 }
 

@@ -2,8 +2,10 @@
 #include <stdexcept>
 
 #include "foundation/faults32_contract.h"
+#include "foundation/transport_stream.h"
 #include "platform/system.h"
 #include "sim/tramex/control.h"
+#include "sim/tramex/objects.h"
 #include "tests/sim/client.h"
 #include "tests/support/support.h"
 
@@ -36,6 +38,16 @@ class Listener {
 
   std::function<void(std::string_view)> on_loss_;
 };
+
+void QUIB_REGISTER WriteNumber(void* number, void* struc, void* data, const char* mask) {
+  static_cast<ITransportStream*>(struc)->Write(mask, 1);
+  static_cast<ITransportStream*>(data)->Write(number, 4);
+}
+
+void* QUIB_REGISTER ReadNumber(void* number, void*, void* data) {
+  static_cast<ITransportStream*>(data)->Read(number, 4);
+  return number;
+}
 
 std::vector<int32_t> CodeStack() {
   const tErrorInfo* context = faults32::entry::GetErrorInfoPtr();
@@ -94,6 +106,20 @@ TEST(Kernel, CarriesEveryKindOfText) {
   std::string all;
   for (const TVarRec& record : VarRecSpan(results)) all += VarRecText(record).value();
   EXPECT_EQ(all, "abcdefghijk12");
+}
+
+TEST(Kernel, MarshalsObjectsThroughTheModulesLatestCallbacks) {
+  constexpr InstanceHandle kModule{77};
+  tramex::entry::SetReadWritePersistentProcs(kModule, nullptr, nullptr, nullptr, nullptr, nullptr);
+  tramex::entry::SetReadWritePersistentProcs(kModule, &ReadNumber, &WriteNumber, nullptr, nullptr,
+                                             nullptr);
+  int32_t number = 0x1234;
+  const kernel::MarshalledObject form = kernel::WriteObject(kModule, &number, true, "M");
+  EXPECT_EQ(form.structure, "M");
+  EXPECT_EQ(ToHex(form.data), "34 12 00 00");
+  number = 0;
+  EXPECT_EQ(kernel::ReadObject(kModule, form, &number), &number);
+  EXPECT_EQ(number, 0x1234);
 }
 
 TEST(Kernel, ReportsFailuresToTheCallingThread) {
