@@ -34,6 +34,14 @@ enum class VarType : uint16_t {
   kByteArray = 0x2011,
 };
 
+template <class T, class Storage>
+inline constexpr bool kIsAlternativeOf = false;
+template <class T, class... Types>
+inline constexpr bool kIsAlternativeOf<T, std::variant<Types...>> = (std::same_as<T, Types> || ...);
+
+template <class T, class Storage>
+concept AlternativeOf = kIsAlternativeOf<T, Storage>;
+
 // A value that carries its type. The C++ type it is made from decides the type code.
 class Variant {
  public:
@@ -47,9 +55,8 @@ class Variant {
                                std::string, ByteArray>;
 
   Variant() = default;
-  template <class T>
-  requires std::constructible_from<Storage, std::in_place_type_t<T>, T> Variant(T value)
-      : storage_(std::in_place_type<T>, std::move(value)) {}
+  template <AlternativeOf<Storage> T>
+  Variant(T value) : storage_(std::in_place_type<T>, std::move(value)) {}
   Variant(std::string_view text) : storage_(std::in_place_type<std::string>, text) {}
   Variant(const char* text) : Variant(std::string_view(text)) {}
 
