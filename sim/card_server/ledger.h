@@ -37,6 +37,7 @@ struct AccountAndKind {
   int32_t account;
   uint8_t kind;
 
+  // NOLINTNEXTLINE(modernize-use-nullptr)
   friend auto operator<=>(const AccountAndKind&, const AccountAndKind&) = default;
 };
 

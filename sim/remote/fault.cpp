@@ -71,7 +71,7 @@ Fault Fault::CutShort(std::optional<size_t> size) {
   });
 }
 
-Fault Fault::EmptyAnswer() { return {"the answer is empty", CutShort(0).reply}; }
+Fault Fault::EmptyAnswer() { return {"the answer is empty", CutShort(0).intercept}; }
 
 Fault Fault::NoResults() {
   return Afterwards("there are no results", [](Reply& reply) { reply.results.clear(); });

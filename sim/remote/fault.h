@@ -15,7 +15,7 @@ namespace quib::sim {
 struct Fault {
   std::string name;  // For the messages of a table-driven test.
   // The request takes effect if this calls `serve`.
-  std::function<tramex::Reply(const tramex::Call& call, const tramex::Handler& serve)> reply;
+  std::function<tramex::Reply(const tramex::Call& call, const tramex::Handler& serve)> intercept;
 
   // The request takes no effect.
   static Fault CallFails(tramex::Failure failure = tramex::Failure::OfServer(500, "Server fault"));

@@ -12,7 +12,7 @@ RemoteServer::RemoteServer(std::string name, tramex::Handler serve)
 void RemoteServer::ComeUp() {
   listener_.emplace(name_, [this](const tramex::Call& call) {
     const std::optional<Fault> fault = CountCall();
-    return fault ? fault->reply(call, serve_) : serve_(call);
+    return fault ? fault->intercept(call, serve_) : serve_(call);
   });
 }
 
