@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quib {
 
@@ -18,6 +19,10 @@ std::string OwnModulePath();
 
 // Takes one more reference on the module, which is never given back.
 void KeepOwnModuleLoaded();
+
+// The bytes of one of the module's own resources, valid while it is loaded; empty when there is no
+// such resource. Only Windows modules have resources: elsewhere every one is missing.
+std::string_view OwnResource(const char* type, const char* name);
 
 // Finds a library that is already loaded, by its file name without folder and extension.
 InstanceHandle FindLoadedLibrary(const std::string& name);

@@ -18,6 +18,9 @@ class RefCounted {
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
 
+  // True when the caller's reference is the only one.
+  bool HasOneReference() const { return references_.load(std::memory_order_acquire) == 1; }
+
   friend void AddReference(const RefCounted* object) {
     object->references_.fetch_add(1, std::memory_order_relaxed);
   }

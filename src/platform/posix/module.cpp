@@ -30,6 +30,8 @@ std::string OwnModulePath() {
 
 void KeepOwnModuleLoaded() { dlopen(LinkMapOfThisCode()->l_name, RTLD_NOW | RTLD_NOLOAD); }
 
+std::string_view OwnResource(const char* /*type*/, const char* /*name*/) { return {}; }
+
 InstanceHandle FindLoadedLibrary(const std::string& name) {
   void* library = dlopen((name + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (library != nullptr) dlclose(library);  // Whoever loaded it keeps it.

@@ -35,6 +35,15 @@ std::string OwnModulePath() {
 // By address, not by path: that also holds for a path that is too long or not in the code page.
 void KeepOwnModuleLoaded() { ModuleOfThisCode(0); }
 
+std::string_view OwnResource(const char* type, const char* name) {
+  const HMODULE module = Native(OwnModule());
+  const HRSRC found = FindResourceA(module, name, type);
+  const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return {};
+  return {static_cast<const char*>(bytes), SizeofResource(module, found)};
+}
+
 InstanceHandle FindLoadedLibrary(const std::string& name) {
   return Handle(GetModuleHandleA((name + ".dll").c_str()));
 }

@@ -1,0 +1,102 @@
+// A node's identity: its kind, its document, its name table, and its clones.
+#include "xml/node.h"
+
+#include <utility>
+
+#include "xml/conversions.h"
+#include "xml/defaults.h"
+#include "xml/document.h"
+#include "xml/element.h"
+#include "xml/exceptions.h"
+#include "xml/leaf_nodes.h"
+#include "xml/writer.h"
+
+namespace quib {
+namespace {
+
+// Visits the node and all below it, in no particular order and without recursion.
+template <class Visitor>
+void ForWholeTree(TXmlNode& root, Visitor visit) {
+  std::vector<TXmlNode*> waiting;
+  for (TXmlNode* node = &root;; node = waiting.back(), waiting.pop_back()) {
+    visit(*node);
+    for (const IXmlNode& child : node->Children()) waiting.push_back(child.get());
+    if (waiting.empty()) return;
+  }
+}
+
+}  // namespace
+
+TXmlNode::TXmlNode(XmlNodeType type, IXmlNameTable names, int32_t name_id)
+    : type_(type), name_id_(name_id), names_(std::move(names)) {}
+
+TXmlNode::~TXmlNode() {
+  if (children_) children_->Abandon();
+}
+
+template <class Kind>
+Ref<Kind> TXmlNode::As(XmlNodeType type) {
+  return Ref<Kind>(type_ == type ? static_cast<Kind*>(this) : nullptr);
+}
+
+IXmlElement TXmlNode::AsElement() { return As<TXmlElement>(NODE_ELEMENT); }
+IXmlText TXmlNode::AsText() { return As<TXmlText>(NODE_TEXT); }
+IXmlCDATASection TXmlNode::AsCDATASection() { return As<TXmlCDATASection>(NODE_CDATA_SECTION); }
+IXmlComment TXmlNode::AsComment() { return As<TXmlComment>(NODE_COMMENT); }
+IXmlProcessingInstruction TXmlNode::AsProcessingInstruction() {
+  return As<TXmlProcessingInstruction>(NODE_PROCESSING_INSTRUCTION);
+}
+
+const TXmlDocument* TXmlNode::GetOwnerDocument() const {
+  const TXmlNode* node = this;
+  while (node != nullptr && node->type_ != NODE_DOCUMENT) node = node->parent_;
+  return static_cast<const TXmlDocument*>(node);
+}
+
+IXmlDocument TXmlNode::Get_OwnerDocument() const {
+  return IXmlDocument(const_cast<TXmlDocument*>(GetOwnerDocument()));
+}
+
+bool TXmlNode::PreservesWhiteSpace() const {
+  const TXmlDocument* document = GetOwnerDocument();
+  return document != nullptr ? document->Get_PreserveWhiteSpace() : DefaultPreserveWhiteSpace;
+}
+
+std::string TXmlNode::ValueText(const Variant& value) const {
+  return VarToXSTR(value, CodePageOf(GetOwnerDocument()));
+}
+
+std::string TXmlNode::Get_XML() const { return WriteXmlText(*this); }
+
+IXmlNode TXmlNode::CloneNode(bool deep) const {
+  if (deep) return CloneTree(type_ == NODE_DOCUMENT ? 0 : 1);
+  IXmlNode clone = CloneValue();
+  if (type_ != NODE_DOCUMENT) clone->attributes_ = attributes_;
+  return clone;
+}
+
+IXmlNode TXmlNode::CloneTree(int depth) const {
+  IXmlNode clone = CloneNode(false);
+  if (type_ == NODE_ELEMENT || type_ == NODE_DOCUMENT) {
+    CheckXmlDepth(depth);
+    for (const IXmlNode& child : Children()) clone->AppendChild(child->CloneTree(depth + 1));
+  }
+  return clone;
+}
+
+void TXmlNode::PrepareToJoin(const TXmlNode& parent) {
+  // Looking upwards from the parent would miss a circle through a node that has two parents.
+  ForWholeTree(*this, [&](const TXmlNode& node) {
+    if (&node == &parent) throw XmlTreeException("A node cannot be inserted below itself");
+  });
+  if (names_ == parent.names_) return;
+  ForWholeTree(*this, [&](TXmlNode& node) { node.SetNameTable(parent.names_); });
+}
+
+void TXmlNode::SetNameTable(const IXmlNameTable& names) {
+  name_id_ = names->Translate(name_id_, *names_);
+  attributes_.TranslateNames(*names_, *names);
+  names_ = names;
+}
+
+}  // namespace quib
