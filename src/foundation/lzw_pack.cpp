@@ -25,12 +25,17 @@ class StringTable {
 
   void Clear() { slots_.fill(kUnused); }
 
+  // The hash of a string from that of its prefix; the empty string has 0. It is made of the bytes
+  // and not of the prefix's code, so that a lookup need not wait for the one before it.
+  static uint32_t Hash(uint32_t prefix_hash, uint8_t byte) {
+    return (prefix_hash + byte + 1) * kGoldenRatio;
+  }
+
   // The string's slot, or the unused one where it belongs.
-  Slot& Find(uint32_t prefix, uint8_t byte) {
-    // Only the XOR has to wait for the previous lookup, which gave the prefix.
-    uint32_t index = prefix ^ (byte * kGoldenRatio >> (32 - kIndexBits));
+  Slot& Find(uint32_t hash, uint32_t prefix, uint8_t byte) {
+    uint32_t index = hash >> (32 - kIndexBits);
     while (slots_[index] >> BITS != Key(prefix, byte) && slots_[index] != kUnused) {
-      index = (index + kProbeStep) & AllOnes(kIndexBits);
+      index = (index + 1) & AllOnes(kIndexBits);
     }
     return slots_[index];
   }
@@ -41,9 +46,8 @@ class StringTable {
   static uint32_t CodeIn(Slot slot) { return slot & AllOnes(BITS); }
 
  private:
-  // At most a quarter of the slots are ever used, and the odd step reaches all of them.
+  // At most a quarter of the slots are ever used.
   static constexpr uint32_t kIndexBits = BITS + 2;
-  static constexpr uint32_t kProbeStep = 6257;
   static constexpr uint32_t kGoldenRatio = 0x9E3779B1;
 
   static uint32_t Key(uint32_t prefix, uint8_t byte) { return prefix << 8 | byte; }
@@ -106,12 +110,14 @@ class CodeWriter {
 class Encoder {
  public:
   Encoder(StringTable& table, CodeWriter& codes, uint8_t first_byte)
-      : table_(table), codes_(codes), string_(first_byte) {
+      : table_(table), codes_(codes) {
     table_.Clear();
+    StartString(first_byte);
   }
 
   void Add(uint8_t byte) {
-    StringTable::Slot& slot = table_.Find(string_, byte);
+    hash_ = StringTable::Hash(hash_, byte);
+    StringTable::Slot& slot = table_.Find(hash_, string_, byte);
     if (slot != StringTable::kUnused) {
       string_ = StringTable::CodeIn(slot);
       return;
@@ -124,7 +130,7 @@ class Encoder {
       table_.Clear();
       next_code_ = FIRST_CODE;
     }
-    string_ = byte;
+    StartString(byte);
   }
 
   void Finish() {
@@ -133,9 +139,15 @@ class Encoder {
   }
 
  private:
+  void StartString(uint8_t byte) {
+    string_ = byte;
+    hash_ = StringTable::Hash(0, byte);
+  }
+
   StringTable& table_;
   CodeWriter& codes_;
-  uint32_t string_;  // The longest known string that the bytes not yet written make.
+  uint32_t string_ = 0;  // The code of the bytes that are not yet written.
+  uint32_t hash_ = 0;
   uint32_t next_code_ = FIRST_CODE;
 };
 
