@@ -17,4 +17,7 @@ inline constexpr uint32_t kUtf8CodePage = 65001;
 std::string FromUtf16(std::u16string_view text, uint32_t code_page = kDefaultCodePage);
 std::u16string ToUtf16(std::string_view text, uint32_t code_page = kDefaultCodePage);
 
+// The ANSI code page of a Windows charset number: 1251 for 204. Throws OsError for an unknown one.
+uint32_t CodePageOfCharset(uint32_t charset);
+
 }  // namespace quib::platform

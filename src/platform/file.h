@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/abi.h"
 
@@ -62,6 +63,10 @@ bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 // Creates one folder; its parent must exist.
 bool CreateFolder(const std::string& path);
+
+// The names, without their folder, of the files whose path begins with `prefix`. Folders, and on
+// Windows hidden and system files, are left out.
+std::vector<std::string> ListFiles(const std::string& prefix);
 
 }  // namespace platform
 }  // namespace quib

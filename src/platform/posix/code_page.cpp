@@ -3,8 +3,10 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/exception.h"
 
@@ -55,6 +57,18 @@ std::u16string ToUtf16(std::string_view text, uint32_t code_page) {
   std::u16string result(bytes.size() / 2, 0);
   std::memcpy(result.data(), bytes.data(), bytes.size());
   return result;
+}
+
+uint32_t CodePageOfCharset(uint32_t charset) {
+  static constexpr std::pair<uint32_t, uint32_t> kCodePages[] = {
+      {0, 1252},   {2, 42},     {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+      {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+      {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}};
+  for (const auto& [known, code_page] : kCodePages) {
+    if (known == charset) return code_page;
+  }
+  errno = EINVAL;
+  ThrowLastOsError("Charset translation");
 }
 
 }  // namespace quib::platform

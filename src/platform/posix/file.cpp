@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 namespace quib::platform {
 namespace {
@@ -79,5 +81,20 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+
+std::vector<std::string> ListFiles(const std::string& prefix) {
+  const size_t name_start = prefix.rfind('/') + 1;
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (std::filesystem::directory_iterator entry(prefix.substr(0, name_start) + ".", ignored), end;
+       entry != end; entry.increment(ignored)) {
+    const std::string name = entry->path().filename();
+    if (name.starts_with(prefix.substr(name_start)) && entry->is_regular_file(ignored)) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace quib::platform

@@ -34,4 +34,13 @@ std::u16string ToUtf16(std::string_view text, uint32_t code_page) {
   });
 }
 
+uint32_t CodePageOfCharset(uint32_t charset) {
+  CHARSETINFO info{};
+  // Asked by charset, it takes the number itself in place of the pointer.
+  if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(charset), &info, TCI_SRCCHARSET)) {
+    ThrowLastOsError("Charset translation");
+  }
+  return info.ciACP;
+}
+
 }  // namespace quib::platform

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace quib::platform {
 namespace {
 
@@ -72,5 +74,20 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool CreateFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
+
+std::vector<std::string> ListFiles(const std::string& prefix) {
+  constexpr DWORD kLeftOut =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  WIN32_FIND_DATAA found;
+  HANDLE opened = FindFirstFileA((prefix + '*').c_str(), &found);
+  if (opened == INVALID_HANDLE_VALUE) return {};
+  const std::unique_ptr<void, decltype(&FindClose)> search(opened, &FindClose);
+
+  std::vector<std::string> names;
+  do {
+    if ((found.dwFileAttributes & kLeftOut) == 0) names.emplace_back(found.cFileName);
+  } while (FindNextFileA(search.get(), &found));
+  return names;
+}
 
 }  // namespace quib::platform
