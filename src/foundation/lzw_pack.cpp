@@ -33,11 +33,12 @@ class StringTable {
 
   // The string's slot, or the unused one where it belongs.
   Slot& Find(uint32_t hash, uint32_t prefix, uint8_t byte) {
-    uint32_t index = hash >> (32 - kIndexBits);
-    while (slots_[index] >> BITS != Key(prefix, byte) && slots_[index] != kUnused) {
-      index = (index + 1) & AllOnes(kIndexBits);
+    for (uint32_t index = hash >> (32 - kIndexBits);; index = (index + 1) & AllOnes(kIndexBits)) {
+      Slot& slot = slots_[index];
+      if (slot == kUnused || slot >> BITS == Key(prefix, byte)) [[likely]] {
+        return slot;
+      }
     }
-    return slots_[index];
   }
 
   static Slot MakeSlot(uint32_t prefix, uint8_t byte, uint32_t code) {
@@ -118,7 +119,7 @@ class Encoder {
   void Add(uint8_t byte) {
     hash_ = StringTable::Hash(hash_, byte);
     StringTable::Slot& slot = table_.Find(hash_, string_, byte);
-    if (slot != StringTable::kUnused) {
+    if (slot != StringTable::kUnused) [[likely]] {
       string_ = StringTable::CodeIn(slot);
       return;
     }
