@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "platform/entry.h"
 #include "platform/thread_state.h"
 
@@ -7,12 +5,17 @@ namespace {
 
 constinit bool process_is_ending = false;
 
+// exit destroys this before Detach runs; dlclose after. An atexit handler would do the same, but
+// ThreadSanitizer keeps those until the process ends, when the library's code may be gone.
+struct ExitWatch {
+  ~ExitWatch() { process_is_ending = true; }
+};
+
 // A constructor cannot make dlopen fail, so what OnLoad throws is left to end the process. This
 // body only ever runs under tests, which is where that should be loud.
 [[gnu::constructor]] void Attach() {
   quib::OnLoad();
-  // exit runs this handler before Detach; dlclose runs it after.
-  std::atexit([] { process_is_ending = true; });
+  static const ExitWatch watch;
 }
 
 [[gnu::destructor]] void Detach() {
