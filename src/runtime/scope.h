@@ -19,6 +19,19 @@ class [[nodiscard]] OnExit {
   Action action_;
 };
 
+// Runs `body` and then, whether it threw or not, `clean_up`. Unlike the action of OnExit,
+// `clean_up` may throw; its exception then takes the place of the body's.
+template <class Body, class CleanUp>
+void TryFinally(const Body& body, const CleanUp& clean_up) {
+  try {
+    body();
+  } catch (...) {
+    clean_up();
+    throw;
+  }
+  clean_up();
+}
+
 // Gives a variable a value until the block is left.
 template <class T>
 class [[nodiscard]] ScopedValue {
