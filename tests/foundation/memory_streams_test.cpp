@@ -127,6 +127,29 @@ TEST(TransportStream, ReachesAMemoryStreamThatItsReferencesNeverFree) {
   EXPECT_EQ(memory.AllMemoryString(), "abcde");
 }
 
+TEST(TransportStream, AnotherLibraryFindsItsMethodsInTheirSlots) {
+  struct Slots {
+    void* unknown[3];
+    int32_t(QUIB_REGISTER* read)(void*, void*, int32_t);
+    int32_t(QUIB_REGISTER* write)(void*, const void*, int32_t);
+    int32_t(QUIB_REGISTER* seek)(void*, int32_t, uint16_t);
+    void(QUIB_REGISTER* set_size)(void*, int32_t);
+  };
+  const auto iid =
+      ByteReader(test::Hex("71 C7 B9 0B 48 AC 46 45 B4 97 4A 97 5A 57 7A 24")).Read<Guid>();
+  TMemStream memory;
+  void* object = nullptr;
+  ASSERT_EQ(memory.QueryInterface(iid, &object), kInterfaceFound);
+  const Slots& slots = **static_cast<const Slots**>(object);
+
+  EXPECT_EQ(slots.write(object, "abcd", 4), 4);
+  slots.set_size(object, 3);
+  EXPECT_EQ(slots.seek(object, -2, 2), 1);
+  char read[8] = {};
+  EXPECT_EQ(slots.read(object, read, 7), 2);
+  EXPECT_STREQ(read, "bc");
+}
+
 struct BoastingStream final : ITransportStream {
   int32_t QUIB_STDCALL QueryInterface(const Guid&, void**) override { return kNoInterface; }
   int32_t QUIB_STDCALL _AddRef() override { return ++references; }
