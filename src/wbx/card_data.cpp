@@ -1,0 +1,106 @@
+#include "wbx/card_data.h"
+
+#include <utility>
+
+#include "foundation/lzw.h"
+#include "runtime/checked.h"
+#include "wbx/codes.h"
+#include "wbx/connection.h"
+#include "wbx/server_errors.h"
+
+namespace quib {
+namespace {
+
+std::string CardCodeBlock(int64_t card_code, int32_t level) {
+  std::string block;
+  if (level >= kLevelWideCardCodes) {
+    AppendValue<int64_t>(block, card_code);
+  } else {
+    AppendValue<int32_t>(block, LowBits<int32_t>(card_code));
+  }
+  return block;
+}
+
+// Below level 21 a message and an image each have a remote function of their own.
+std::string AskByFunction(const OpenServer& server, std::string_view function, int64_t card_code) {
+  return GetString(
+      server.Call(function, {LowBits<int32_t>(card_code), server.params().InstanceName}, true)[1]);
+}
+
+// The image as it travels.
+std::string AskForImage(const OpenServer& server, int64_t card_code) {
+  if (server.level() < kLevelWideCardCodes) return AskByFunction(server, "WBXGetImage", card_code);
+
+  std::string block = CardCodeBlock(card_code, server.level());
+  if (server.level() >= kLevelExtended) {
+    AppendValue<uint8_t>(block, 1);
+    block.append(7, '\0');
+  }
+  const std::string answer = server.Ask(CQGetImage, block, "CQGetImage");
+  ByteReader reader(answer);
+  if (reader.Remaining() < sizeof(int32_t)) ProcessError(err3815);
+  const auto size = reader.Read<int32_t>();
+  if (size < 0 || std::cmp_greater(size, reader.Remaining())) ProcessError(err3815);
+  return std::string(reader.ReadBytes(Narrow<size_t>(size)));
+}
+
+}  // namespace
+
+CardMessage WBXGetMsg(std::string_view server, tWBXParams& params, int64_t card_code, bool msg2) {
+  const OpenServer open(server, params);
+  CardMessage message;
+  if (msg2 && open.level() < kLevelSecondMessage) return message;
+  if (open.level() < kLevelWideCardCodes) {
+    message.msg = AskByFunction(open, "WBXGetMsg", card_code);
+    return message;
+  }
+
+  const std::string answer =
+      open.Ask(msg2 ? CQGetMsg2 : CQGetMsg, CardCodeBlock(card_code, open.level()), "CQGetMsg");
+  // The answer code alone is a card without a message.
+  if (!answer.empty()) message.msg = ByteReader(answer).ReadShortString();
+  message.ToPrint = msg2;
+  return message;
+}
+
+std::string WBXGetImage(std::string_view server, tWBXParams& params, int64_t card_code) {
+  const OpenServer open(server, params);
+  std::string received = AskForImage(open, card_code);
+  if (open.level() >= kLevelExtended) return received;
+
+  Unpacked image = UnPack(received);
+  if (image.result != cOk) ProcessError(err3815);
+  return std::move(image.bytes);
+}
+
+void SendReceiptXMLOrRaise(std::string_view server, tWBXParams& params, std::string_view document,
+                           int64_t card_code) {
+  const std::string packed = Pack(document);
+  const OpenServer open(server, params);
+  open.Ask(CQInfoch, CardCodeBlock(card_code, open.level()) + packed, "CQInfoch");
+}
+
+bool SendReceiptXML(std::string_view server, tWBXParams& params, std::string_view document,
+                    int64_t card_code) noexcept {
+  try {
+    SendReceiptXMLOrRaise(server, params, document, card_code);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void WBXGetDiscLevelInfo(std::string_view server, tWBXParams& params, int32_t account,
+                         std::vector<std::string>& lines) {
+  std::string block;
+  AppendValue<int32_t>(block, account);
+  const std::string answer = OpenServer(server, params).Ask(CQAccDL, block, "CQAccDL");
+
+  ByteReader reader(answer);
+  const std::string first(reader.ReadShortString());
+  const std::string second(reader.ReadShortString());
+  const auto to_next = reader.Read<int64_t>();
+  lines.insert(lines.end(), {first, second, std::to_string(to_next)});
+}
+
+}  // namespace quib

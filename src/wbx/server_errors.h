@@ -1,0 +1,52 @@
+// The card server's answer codes as errors, and the protocol's own errors.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/errors.h"
+
+namespace quib {
+
+// The texts of the answer codes, untranslated. The spelling is the dictionaries' key.
+inline constexpr std::array<std::string_view, 20> WBXErrors = {
+    "Ok",
+    "Protocol version not supported",
+    "Unknown command",
+    "Illegal command length",
+    "Unsufficient access level",
+    "Another chanel already have CAHost access",
+    "There was no packet start",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "Card was not found",
+    "Card was deleted",
+    "Seize card!",
+    "Card expired!",
+    "It is not working day for card",
+    "It is not working time for card",
+    "Card is temporary locked",
+    "Card usage denied",
+};
+
+inline constexpr int32_t kIllegalServerIdent = 3811;
+inline constexpr int32_t kServerProtocolTooLow = 3812;
+
+// Reports of all but the last raise.
+extern tPERec err3813;  // The server refused: IntfName, a text, the answer code.
+extern tPERec err3814;  // There was no answer code to report: the request's name.
+extern tPERec err3815;  // An image is not whole.
+extern tPERec err3816;  // The additional information does not fit a card query.
+extern tPERec err3817;  // A card code does not fit the level: the code.
+extern tPERec err3818;  // The server's kernel is too old for the level it offers.
+
+// Reports an answer code with its translated text as 3813, or one below 1 as 3814 with the
+// request's name `func`.
+void WBXServerError(std::string_view intf_name, int32_t code, std::string_view func,
+                    bool raise_error);
+
+}  // namespace quib
