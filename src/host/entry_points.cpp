@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kAnyDLLType = 0;
 constexpr int32_t kMinCheckDBVersion = 89;
 constexpr tInterfaceEvents kServerEvents =
-    SetOf(ieTimer, ieCheckTransactions, ieCardProcessing, ieDoOperation, ieEditOrderSessions);
+    BitsOf(ieTimer, ieCheckTransactions, ieCardProcessing, ieDoOperation, ieEditOrderSessions);
 
 constinit std::atomic<int32_t> version_requested = 0;
 
@@ -81,7 +81,7 @@ uint8_t QUIB_REGISTER INITDLL(uint32_t /*handle*/, void* /*memory_manager*/, int
 }
 
 void QUIB_STDCALL HX9InterfaceClientEvents(int32_t /*number*/, tInterfaceEvents& events) {
-  events = SetOf();
+  events = BitsOf();
 }
 
 void QUIB_STDCALL HX9InterfaceServerEvents(int32_t /*number*/, tInterfaceEvents& events) {

@@ -6,7 +6,7 @@
 namespace quib {
 
 template <class... Members>
-constexpr uint32_t SetOf(Members... members) {
+constexpr uint32_t BitsOf(Members... members) {
   return (0U | ... | (1U << members));
 }
 
