@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/host_access.h"
+
+namespace quib {
+
+// The request to the discount service: a flat list with a row for each dish, combo, part of a combo
+// and charge of the order, unless its quantity is 0.
+//
+//   <HX9CMD>
+//     <Row index itemCode itemName pricePerUnitDto quantity cashAmountDto groupCode ignore/>
+//   </HX9CMD>
+std::string MakeXMLforQUIB(const HostAccess& host, std::string_view order_xml);
+
+}  // namespace quib
