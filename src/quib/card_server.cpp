@@ -1,0 +1,81 @@
+#include "quib/card_server.h"
+
+#include <map>
+
+#include "platform/no_destructor.h"
+#include "runtime/checked.h"
+#include "runtime/number_text.h"
+#include "runtime/text.h"
+#include "wbx/card_data.h"
+#include "wbx/connection.h"
+#include "wbx/tramex.h"
+
+namespace quib {
+namespace {
+
+// The service's answer is read back as this card's image.
+constexpr int64_t kAnswerCard = 0;
+
+// A card server keeps one answer for the whole process, so sending a document and reading its
+// answer back is one turn, whichever instance takes it.
+struct Turns {
+  std::mutex mutex;
+  std::map<std::string, std::mutex, TextLess> by_server;
+};
+
+Turns& TheTurns() {
+  static NoDestructor<Turns> turns;
+  return *turns;
+}
+
+std::mutex& TurnAt(const std::string& server) {
+  const std::lock_guard lock(TheTurns().mutex);
+  return TheTurns().by_server[server];
+}
+
+}  // namespace
+
+CardServer::CardServer(const Settings& settings, Negotiation& negotiation)
+    : settings_(settings), negotiation_(negotiation), params_(negotiation.Last().WBXParams) {
+  params_.timeout = settings.Timeout;
+}
+
+void CardServer::CheckInitialized() {
+  const std::shared_ptr<TWBXServers> servers = WBXServersInitialized();
+  if (const std::optional<TWBXServers::Stay> stay = servers->Find(name())) {
+    const Negotiation::Outcome last = negotiation_.Last();
+    if (!tramex::IsConnected(name())) {
+      servers->RemoveServer(name());
+    } else if (last.stay == stay) {
+      params_ = last.WBXParams;
+      return;
+    }
+  }
+  WBXInit(name(), params_);
+  negotiation_.Record({params_, servers->Add(name())});
+}
+
+tWBXCardInfo CardServer::QueryCard(std::string_view card_code, int32_t station_code) {
+  const int64_t code = StrToInt64(card_code);
+  tWBXCardInfo card;
+  WBXOneCard(name(), params_, code, LowBits<uint8_t>(station_code), card,
+             Narrow<uint16_t>(settings_.RestCode));
+  return card;
+}
+
+std::string CardServer::AskDiscountService(std::string_view rows, int64_t card_code) {
+  const std::lock_guard turn(TurnAt(name()));
+  if (!SendReceiptXML(name(), params_, rows, card_code)) {
+    CheckInitialized();
+    SendReceiptXMLOrRaise(name(), params_, rows, card_code);
+  }
+  CheckInitialized();
+  return WBXGetImage(name(), params_, kAnswerCard);
+}
+
+void StopCardServers() noexcept {
+  FreeWBXServers();
+  TheTurns().by_server.clear();
+}
+
+}  // namespace quib
