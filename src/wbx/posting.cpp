@@ -1,5 +1,6 @@
 #include "wbx/posting.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ std::optional<uint16_t> ReadAnswerTypeAndInfo(ByteReader& answer, TStream* out_a
 
 tPacket RollbackOf(const std::vector<tPacket::Entry>& done) {
   tPacket rollback = StartTransactionPacket();
-  for (auto entry = done.rbegin(); entry != done.rend(); ++entry) rollback.Add(Reversed(*entry));
+  std::for_each(done.rbegin(), done.rend(),
+                [&](const tPacket::Entry& entry) { rollback.Add(Reversed(entry)); });
   return rollback;
 }
 
