@@ -49,7 +49,8 @@ ReadResult TNetReader::ReadNewObject(std::string_view class_name) {
 
   std::unique_ptr<TPersistent> object = type->create();
   ReadInto(*object);
-  return {object.get(), std::move(object)};
+  TPersistent* const created = object.get();
+  return {created, std::move(object)};
 }
 
 void TNetReader::ReadInto(TPersistent& target) {
