@@ -9,8 +9,7 @@
 
 namespace quib::test {
 
-inline constexpr std::string_view kTooDeep =
-    "XmlTreeException: Elements are nested deeper than 256";
+inline constexpr const char* kTooDeep = "XmlTreeException: Elements are nested deeper than 256";
 
 // The children of a node, described without the library's writer: "a[x=1](text:t|b)|comment:c".
 std::string Outline(const TXmlNode& parent);
