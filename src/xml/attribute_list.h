@@ -1,18 +1,53 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "runtime/variant.h"
 #include "xml/name_table.h"
+#include "xml/short_copy.h"
 
 namespace quib {
 
-struct TXmlAttrData {
-  int32_t NameID;
-  Variant Value;
+// One attribute. Nearly every value is a short string, which is kept in place; only other values
+// take a Variant.
+class TXmlAttrData {
+ public:
+  TXmlAttrData(int32_t name_id, std::string_view text) : name_id_(name_id) {
+    if (text.size() <= short_text_.size()) {
+      CopyShort(text, short_text_.data());
+      short_size_ = static_cast<uint8_t>(text.size());
+    } else {
+      other_ = std::make_shared<const Variant>(text);
+    }
+  }
+  TXmlAttrData(int32_t name_id, Variant value);
+
+  int32_t NameID() const { return name_id_; }
+  void SetNameID(int32_t name_id) { name_id_ = name_id; }
+
+  Variant Value() const { return other_ ? *other_ : Variant(ShortText()); }
+  // The value without a copy, if it is an 8-bit string.
+  std::optional<std::string_view> String() const {
+    if (!other_) return ShortText();
+    if (const auto* text = other_->Get<std::string>()) return *text;
+    return std::nullopt;
+  }
+  // As Variant::ToText.
+  std::string ToText() const { return other_ ? other_->ToText() : std::string(ShortText()); }
+
+ private:
+  std::string_view ShortText() const { return {short_text_.data(), short_size_}; }
+
+  int32_t name_id_;
+  uint8_t short_size_ = 0;
+  std::array<char, 27> short_text_{};
+  std::shared_ptr<const Variant> other_;  // Never changed, so clones can share it.
 };
 
 // The attributes of a node, each name once, in the order in which the names were first set.
@@ -23,38 +58,27 @@ class XmlAttributeList {
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
 
   // Raises RangeError.
-  const TXmlAttrData& At(int32_t index) const {
-    if (index < 0 || index >= Count()) ThrowRangeError();
-    return items_[static_cast<size_t>(index)];
-  }
+  const TXmlAttrData& At(int32_t index) const;
 
   // Null when there is no such attribute.
-  const Variant* Find(int32_t name_id) const {
+  const TXmlAttrData* Find(int32_t name_id) const {
     for (const TXmlAttrData& item : items_) {
-      if (item.NameID == name_id) return &item.Value;
+      if (item.NameID() == name_id) return &item;
     }
     return nullptr;
   }
 
-  void Set(int32_t name_id, Variant value) {
-    for (TXmlAttrData& item : items_) {
-      if (item.NameID == name_id) {
-        item.Value = std::move(value);
-        return;
-      }
-    }
-    if (items_.empty()) items_.reserve(kUsualCount);
-    items_.push_back({name_id, std::move(value)});
+  // The text may be that of an attribute of this very list.
+  void SetString(int32_t name_id, std::string_view text) {
+    if (items_.capacity() == 0) items_.reserve(kUsualCount);
+    if (Find(name_id) != nullptr) return Set({name_id, text});
+    items_.emplace_back(name_id, text);
   }
-
-  void Remove(int32_t name_id) {
-    std::erase_if(items_, [&](const TXmlAttrData& item) { return item.NameID == name_id; });
-  }
+  void Set(TXmlAttrData attribute);
+  void Remove(int32_t name_id);
   void Clear() { items_.clear(); }
 
-  void TranslateNames(const TXmlNameTable& from, TXmlNameTable& to) {
-    for (TXmlAttrData& item : items_) item.NameID = to.Translate(item.NameID, from);
-  }
+  void TranslateNames(const TXmlNameTable& from, TXmlNameTable& to);
 
  private:
   // The attributes of an order's line fit in one allocation.

@@ -44,8 +44,8 @@ class TBinXmlWriter {
   void WriteBody(const TXmlNode& node, int depth) {
     WriteLongint(node.Get_AttrCount());
     for (const TXmlAttrData& attribute : node.Attributes()) {
-      WriteNameID(attribute.NameID, node);
-      WriteVariant(attribute.Value);
+      WriteNameID(attribute.NameID(), node);
+      WriteVariant(attribute.Value());
     }
     WriteLongint(node.ChildCount());
     for (const IXmlNode& child : node.Children()) WriteChild(*child, depth + 1);

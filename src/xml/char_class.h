@@ -19,6 +19,13 @@ class CharClass {
 
   // The first character from `at` on that is not of this class, or `end`.
   const char* Skip(const char* at, const char* end) const {
+    // Testing for the end only every few characters makes a long run much faster.
+    for (; end - at >= 4; at += 4) {
+      if (!Has(at[0])) return at;
+      if (!Has(at[1])) return at + 1;
+      if (!Has(at[2])) return at + 2;
+      if (!Has(at[3])) return at + 3;
+    }
     while (at != end && Has(*at)) ++at;
     return at;
   }

@@ -1,6 +1,7 @@
 #include "xml/name_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "runtime/checked.h"
@@ -16,6 +17,11 @@ constexpr size_t kFirstIndexSize = 64;
 uint32_t Scatter(uint32_t hash) {
   hash *= 0x9E3779B1;
   return hash ^ (hash >> 16);
+}
+
+// Names are too short to be worth a call of memcmp.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), std::equal_to<>());
 }
 
 std::string WithOtherCaseFirst(std::string_view name) {
@@ -59,7 +65,7 @@ int32_t& TXmlNameTable::SlotOf(std::string_view name) {
   const size_t mask = index_.size() - 1;
   for (size_t at = Scatter(NameHashKey(name));; ++at) {
     int32_t& slot = index_[at & mask];
-    if (slot == kNoName || names_[static_cast<size_t>(slot)] == name) return slot;
+    if (slot == kNoName || SameName(names_[static_cast<size_t>(slot)], name)) return slot;
   }
 }
 

@@ -133,7 +133,7 @@ class TXmlNode : public RefCounted {
 
   int32_t Get_AttrCount() const { return attributes_.Count(); }
   // Both raise RangeError.
-  int32_t Get_AttrNameID(int32_t index) const { return attributes_.At(index).NameID; }
+  int32_t Get_AttrNameID(int32_t index) const { return attributes_.At(index).NameID(); }
   std::string_view Get_AttrName(int32_t index) const;
   bool AttrExists(XmlName name) const { return FindAttr(name) != nullptr; }
   // That of a string when the attribute is missing.
@@ -202,7 +202,9 @@ class TXmlNode : public RefCounted {
   }
   TXmlNode* FindFirstChild(int32_t name_id) const;
   TXmlNode* SelectChild(std::string_view name);
-  const Variant* FindAttr(XmlName name) const { return attributes_.Find(name.ToRead(*names_)); }
+  const TXmlAttrData* FindAttr(XmlName name) const {
+    return attributes_.Find(name.ToRead(*names_));
+  }
 
   XmlNodeType type_;
   int32_t name_id_;

@@ -32,20 +32,20 @@ std::string_view TXmlNode::Get_AttrName(int32_t index) const {
 }
 
 VarType TXmlNode::GetAttrType(XmlName name) const {
-  const Variant* value = FindAttr(name);
-  return value != nullptr ? value->Type() : VarType::kString;
+  const TXmlAttrData* attribute = FindAttr(name);
+  return attribute != nullptr ? attribute->Value().Type() : VarType::kString;
 }
 
 std::string_view TXmlNode::PeekAttr(XmlName name) const {
-  const Variant* value = FindAttr(name);
-  if (value == nullptr) return {};
-  if (const auto* text = value->Get<std::string>()) return *text;
+  const TXmlAttrData* attribute = FindAttr(name);
+  if (attribute == nullptr) return {};
+  if (const std::optional<std::string_view> text = attribute->String()) return *text;
   throw InvalidCastError("The attribute does not hold a string");
 }
 
 std::string TXmlNode::GetAttr(XmlName name, std::string_view fallback) const {
-  const Variant* value = FindAttr(name);
-  return value != nullptr ? value->ToText() : std::string(fallback);
+  const TXmlAttrData* attribute = FindAttr(name);
+  return attribute != nullptr ? attribute->ToText() : std::string(fallback);
 }
 
 std::string TXmlNode::NeedAttr(XmlName name) const {
@@ -54,59 +54,63 @@ std::string TXmlNode::NeedAttr(XmlName name) const {
   return GetAttr(id);
 }
 
-void TXmlNode::SetAttr(XmlName name, std::string_view value) { SetVarAttr(name, value); }
+void TXmlNode::SetAttr(XmlName name, std::string_view value) {
+  attributes_.SetString(name.ToWrite(*names_), value);
+}
 
 Variant TXmlNode::GetVarAttr(XmlName name, const Variant& fallback) const {
-  const Variant* value = FindAttr(name);
-  return value != nullptr ? *value : fallback;
+  const TXmlAttrData* attribute = FindAttr(name);
+  return attribute != nullptr ? attribute->Value() : fallback;
 }
 
 void TXmlNode::SetVarAttr(XmlName name, Variant value) {
-  attributes_.Set(name.ToWrite(*names_), std::move(value));
+  attributes_.Set({name.ToWrite(*names_), std::move(value)});
 }
 
 bool TXmlNode::GetBoolAttr(XmlName name, bool fallback) const {
-  const Variant* value = FindAttr(name);
-  return value != nullptr ? value->ToBool() : fallback;
+  const TXmlAttrData* attribute = FindAttr(name);
+  return attribute != nullptr ? attribute->Value().ToBool() : fallback;
 }
 
 void TXmlNode::SetBoolAttr(XmlName name, bool value) { SetVarAttr(name, value); }
 
 int64_t TXmlNode::GetIntAttr(XmlName name, int64_t fallback) const {
-  const Variant* value = FindAttr(name);
-  if (value == nullptr) return fallback;
-  const std::string text = value->ToText();
+  const TXmlAttrData* attribute = FindAttr(name);
+  if (attribute == nullptr) return fallback;
+  const std::string text = attribute->ToText();
   const std::optional<std::string_view>& given_name = name.Text();
   if (!given_name) return StrToInt64(text);
   if (const std::optional<int64_t> number = TryStrToInt64(text)) return *number;
   throw XmlTreeException(Format("Bad integer attribute %s value: \"%s\"", {*given_name, text}));
 }
 
-void TXmlNode::SetIntAttr(XmlName name, int64_t value) { SetVarAttr(name, std::to_string(value)); }
+void TXmlNode::SetIntAttr(XmlName name, int64_t value) { SetAttr(name, std::to_string(value)); }
 
 double TXmlNode::GetFloatAttr(XmlName name, double fallback) const {
-  const Variant* value = FindAttr(name);
-  if (value == nullptr) return fallback;
-  return value->IsNumeric() ? value->ToDouble() : XSTRToFloat(value->ToText());
+  const TXmlAttrData* attribute = FindAttr(name);
+  if (attribute == nullptr) return fallback;
+  const Variant value = attribute->Value();
+  return value.IsNumeric() ? value.ToDouble() : XSTRToFloat(value.ToText());
 }
 
 void TXmlNode::SetFloatAttr(XmlName name, double value) { SetVarAttr(name, value); }
 
 TDateTime TXmlNode::GetDateTimeAttr(XmlName name, TDateTime fallback) const {
-  const Variant* value = FindAttr(name);
-  if (value == nullptr) return fallback;
-  return value->IsText() ? XSTRToDateTime(value->ToText()) : TDateTime{value->ToDouble()};
+  const TXmlAttrData* attribute = FindAttr(name);
+  if (attribute == nullptr) return fallback;
+  const Variant value = attribute->Value();
+  return value.IsText() ? XSTRToDateTime(value.ToText()) : TDateTime{value.ToDouble()};
 }
 
 void TXmlNode::SetDateTimeAttr(XmlName name, TDateTime value) { SetVarAttr(name, value); }
 
 int32_t TXmlNode::GetHexAttr(XmlName name, int32_t fallback) const {
-  const Variant* value = FindAttr(name);
-  return value != nullptr ? HexToInt(value->ToText()) : fallback;
+  const TXmlAttrData* attribute = FindAttr(name);
+  return attribute != nullptr ? HexToInt(attribute->ToText()) : fallback;
 }
 
 void TXmlNode::SetHexAttr(XmlName name, int32_t value, int32_t digits) {
-  SetVarAttr(name, IntToHex(LowBits<uint32_t>(value), digits));
+  SetAttr(name, IntToHex(LowBits<uint32_t>(value), digits));
 }
 
 int32_t TXmlNode::GetEnumAttr(XmlName name, const XmlEnumValues& values, int32_t fallback) const {

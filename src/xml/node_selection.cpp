@@ -25,9 +25,9 @@ std::vector<std::string_view> StepsOf(std::string_view path) {
   return steps;
 }
 
-bool Matches(const Variant* value, const Variant& wanted) {
+bool Matches(const TXmlAttrData* attribute, const Variant& wanted) {
   try {
-    return value != nullptr && SameValue(*value, wanted);
+    return attribute != nullptr && SameValue(attribute->Value(), wanted);
   } catch (const ConversionError&) {
     return false;
   }

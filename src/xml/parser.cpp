@@ -1,6 +1,7 @@
 #include "xml/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "xml/element.h"
@@ -10,6 +11,11 @@
 
 namespace quib {
 namespace {
+
+struct RecentName {
+  std::string_view text;
+  int32_t id = TXmlNameTable::kNoName;
+};
 
 class Parser {
  public:
@@ -65,8 +71,7 @@ class Parser {
 
   void ParseElement(TXmlNode& parent, int depth) {
     CheckXmlDepth(depth);
-    const std::string_view name = source_.ExpectXmlName();
-    const int32_t name_id = names_->GetID(name, false);
+    const int32_t name_id = ExpectName(recent_element_);
     CheckEndOfElementName();
 
     IXmlNode made = MakeRef<TXmlElement>(names_, name_id);
@@ -78,7 +83,7 @@ class Parser {
     source_.ExpectChar('>');
     ParseContent(element, depth);
     source_.ExpectChar('/');
-    source_.ExpectText(name);
+    source_.ExpectText(element.Get_NodeName());
     source_.SkipBlanks();
     source_.ExpectChar('>');
   }
@@ -92,18 +97,31 @@ class Parser {
   }
 
   void ParseAttrs(TXmlNode& node) {
-    for (source_.SkipBlanks(); NameCanBeginWith(source_.CurChar()); source_.SkipBlanks()) {
-      const int32_t name_id = names_->GetID(source_.ExpectXmlName(), false);
+    source_.SkipBlanks();
+    for (size_t place = 0; NameCanBeginWith(source_.CurChar()); ++place) {
+      const int32_t name_id = ExpectName(recent_attributes_[place % recent_attributes_.size()]);
       source_.SkipBlanks();
       source_.ExpectChar('=');
       source_.SkipBlanks();
-      node.Attributes().Set(name_id, source_.ExpectQuotedText());
+      node.Attributes().SetString(name_id, source_.ExpectQuotedText());
+      source_.SkipBlanks();
     }
+  }
+
+  // Siblings mostly repeat each other's names, so the one that stood here last is tried first.
+  int32_t ExpectName(RecentName& recent) {
+    if (!source_.AcceptName(recent.text)) {
+      recent.text = source_.ExpectXmlName();
+      recent.id = names_->GetID(recent.text, false);
+    }
+    return recent.id;
   }
 
   TXmlSource source_;
   IXmlNameTable names_;
   bool preserve_white_space_;
+  RecentName recent_element_;
+  std::array<RecentName, 16> recent_attributes_;  // By their place in the tag.
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace quib {
 
 // The parser's position in an XML text, and the small pieces of the grammar. The `Expect` functions
 // step past what they name, or raise XmlTreeException. The text must outlive the source; a view
-// that the source answers is valid until the next text or value is read.
+// with resolved references is valid only until the next such view is read.
 class TXmlSource {
  public:
   explicit TXmlSource(std::string_view text) : at_(text.data()), end_(at_ + text.size()) {}
@@ -23,6 +23,16 @@ class TXmlSource {
   bool Accept(char c) {
     if (AtEnd() || *at_ != c) return false;
     ++at_;
+    return true;
+  }
+  // Steps past `name` if that is the whole name that stands here.
+  bool AcceptName(std::string_view name) {
+    const std::string_view rest = Rest();
+    if (name.empty() || rest.size() <= name.size() || kNameChars.Has(rest[name.size()]) ||
+        !rest.starts_with(name)) {
+      return false;
+    }
+    at_ += name.size();
     return true;
   }
   void SkipBlanks() {

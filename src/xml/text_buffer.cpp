@@ -1,5 +1,6 @@
 #include "xml/text_buffer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "runtime/checked.h"
@@ -30,7 +31,7 @@ void XmlTextBuffer::AppendWithReferences(std::string_view text) {
       case '"': Append("&quot;"); break;
       case '<': Append("&lt;"); break;
       case '>': Append("&gt;"); break;
-      default: Append("&#" + std::to_string(c) + ';');
+      default: Append("&#", std::to_string(c), ";");
     }
   }
 }

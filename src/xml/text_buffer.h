@@ -1,11 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "xml/char_class.h"
+#include "xml/short_copy.h"
 
 namespace quib {
 
@@ -22,9 +22,15 @@ class XmlTextBuffer {
     *Room(1) = c;
     ++size_;
   }
-  void Append(std::string_view text) {
-    std::copy(text.begin(), text.end(), Room(text.size()));
-    size_ += text.size();
+  // Up to three pieces. Forced inline, so that the length of a literal is known.
+  [[gnu::always_inline]] void Append(std::string_view first, std::string_view second = {},
+                                     std::string_view third = {}) {
+    const size_t count = first.size() + second.size() + third.size();
+    char* to = Room(count);
+    size_ += count;
+    CopyShort(first, to);
+    CopyShort(second, to + first.size());
+    CopyShort(third, to + first.size() + second.size());
   }
 
   // With references for & " < > and for the codes below 32.

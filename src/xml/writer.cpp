@@ -57,7 +57,7 @@ class Writer {
       case NODE_ELEMENT: return WriteElement(static_cast<const TXmlElement&>(node));
       case NODE_TEXT: return WriteText(static_cast<const TXmlText&>(node));
       case NODE_CDATA_SECTION: return out_.Append(GenCDATAXML(DataOf(node)));
-      case NODE_COMMENT: return WriteComment(node);
+      case NODE_COMMENT: return out_.Append("<!--", DataOf(node), "-->");
       case NODE_PROCESSING_INSTRUCTION: return WriteInstruction(node);
       default: return WriteInnerDocument(static_cast<const TXmlDocument&>(node));
     }
@@ -103,8 +103,7 @@ class Writer {
       out_.Append(kCrLf);
       WriteIndent();
     }
-    out_.Append('<');
-    out_.Append(element.Get_NodeName());
+    out_.Append("<", element.Get_NodeName());
     WriteAttributes(element);
     out_.Append('>');
 
@@ -119,9 +118,7 @@ class Writer {
       if (!body.ends_with(kCrLf)) out_.Append(kCrLf);
       WriteIndent();
     }
-    out_.Append("</");
-    out_.Append(element.Get_NodeName());
-    out_.Append('>');
+    out_.Append("</", element.Get_NodeName(), ">");
   }
 
   void WriteBody(const TXmlElement& element) {
@@ -138,12 +135,15 @@ class Writer {
   }
 
   void WriteAttributes(const TXmlNode& node) {
+    if (node.Get_AttrCount() > 0) FindCodePage();
     const TXmlNameTable& names = *node.Get_NameTable();
     for (const TXmlAttrData& attribute : node.Attributes()) {
-      out_.Append(' ');
-      out_.Append(names.GetName(attribute.NameID));
-      out_.Append("=\"");
-      WriteValue(attribute.Value);
+      out_.Append(" ", names.GetName(attribute.NameID()), "=\"");
+      if (const std::optional<std::string_view> text = attribute.String()) {
+        out_.AppendEscaped(*text);
+      } else {
+        WriteValue(attribute.Value());
+      }
       out_.Append('"');
     }
   }
@@ -157,7 +157,7 @@ class Writer {
   }
 
   void WriteValue(const Variant& value) {
-    if (!style_.code_page) style_.code_page = CodePageOf(style_.document);
+    FindCodePage();
     if (const auto* text = value.Get<std::string>()) {
       out_.AppendEscaped(*text);
     } else {
@@ -165,20 +165,16 @@ class Writer {
     }
   }
 
-  void WriteComment(const TXmlNode& comment) {
-    out_.Append("<!--");
-    out_.Append(DataOf(comment));
-    out_.Append("-->");
+  void FindCodePage() {
+    if (!style_.code_page) style_.code_page = CodePageOf(style_.document);
   }
 
   void WriteInstruction(const TXmlNode& instruction) {
-    out_.Append("<?");
-    out_.Append(instruction.Get_NodeName());
+    out_.Append("<?", instruction.Get_NodeName());
     if (DataOf(instruction).empty()) {
       WriteAttributes(instruction);
     } else {
-      out_.Append(' ');
-      out_.Append(DataOf(instruction));
+      out_.Append(" ", DataOf(instruction));
     }
     out_.Append("?>");
   }

@@ -23,6 +23,7 @@ TEST(XmlParser, BuildsTheTree) {
       {"<a b='1'c = \"2\"\n/>", "a[b=1][c=2]"},
       {"<a b='1' c='2' b='3' B='4'/>", "a[b=3][c=2][B=4]"},
       {"<a b='it&apos;s \"\t>' c=\"'&quot;\"/>", "a[b=it's \"\t>][c='\"]"},
+      {"<a a='1'/><ab ab='2' b='3'/><a a='4'/><b b='5'/>", "a[a=1]|ab[ab=2][b=3]|a[a=4]|b[b=5]"},
       {"<1a/><a-b.c:d/><a&b/><_/>", "1a|a-b.c:d|a&b|_"},
       {"&#65;&#x41;&#xe0;&#1025;&#4294967295;&lt;&gt;", "text:AA\xE0\x01\xFF<>"},
       {"<?xml version='1.0' encoding='utf-8' ?>", "pi xml:[version=1.0][encoding=utf-8]"},
