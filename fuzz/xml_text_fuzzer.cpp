@@ -24,7 +24,8 @@ void Check(std::string_view text, bool preserve_white_space) {
           "The root element reads back");
 
   again->Set_PreserveWhiteSpace(preserve_white_space);
-  again->LoadBinaryXML(document->CloneNode(true)->Get_OwnerDocument()->Get_BinaryXML());
+  const IXmlDocument clone = document->CloneNode(true)->Get_OwnerDocument();
+  again->LoadBinaryXML(clone->Get_BinaryXML());
   Require(again->Get_XML() == written, "Cloning and the binary form keep the tree");
 }
 

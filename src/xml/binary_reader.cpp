@@ -125,11 +125,7 @@ class TBinXmlReader {
     return in_.ReadBytes(static_cast<size_t>(count) * item_size);
   }
 
-  int32_t ReadNameID() {
-    const int32_t id = ReadLongint();
-    if (id < TXmlNameTable::kNoName || id >= names_.Count()) ThrowRangeError();
-    return id;
-  }
+  int32_t ReadNameID() { return names_.Checked(ReadLongint()); }
 
   int32_t ReadCount() {
     const int32_t count = ReadLongint();

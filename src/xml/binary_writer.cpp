@@ -73,9 +73,8 @@ class TBinXmlWriter {
     }
   }
 
-  // By way of the name, which also refuses an ID that the node's table never gave out.
   void WriteNameID(int32_t id, const TXmlNode& node) {
-    WriteLongint(names_.GetID(node.Get_NameTable()->GetName(id), false));
+    WriteLongint(names_.Checked(names_.Translate(id, *node.Get_NameTable())));
   }
 
   void WriteVariant(const Variant& value) {

@@ -45,6 +45,12 @@ class TXmlNameTable final : public RefCounted {
 
   int32_t Count() const { return static_cast<int32_t>(names_.size()); }
 
+  // Answers the ID if GetID can have given it out, and raises RangeError otherwise.
+  int32_t Checked(int32_t id) const {
+    if (id < kNoName || id >= Count()) ThrowRangeError();
+    return id;
+  }
+
   // The ID here of the name that has `id` in `other`.
   int32_t Translate(int32_t id, const TXmlNameTable& other) {
     return &other == this ? id : GetID(other.GetName(id), false);
