@@ -55,7 +55,12 @@ struct PropInfo {
   TPersistent* ObjectOf(const TPersistent& instance) const;
   bool IsStoredIn(const TPersistent& instance) const;
 
-  // For the declaration: QUIB_FIELD(Width).Default(80).
+  // For the declaration: QUIB_FIELD(Width).Default(80). Each answers a changed copy.
+  constexpr PropInfo With(auto PropInfo::*member, auto value) const {
+    PropInfo changed = *this;
+    changed.*member = value;
+    return changed;
+  }
   template <class Ordinal>
   constexpr PropInfo Default(Ordinal value) const {
     return With(&PropInfo::default_ordinal, std::optional(static_cast<int32_t>(value)));
@@ -70,13 +75,6 @@ struct PropInfo {
   }
   constexpr PropInfo Idents(std::span<const IntegerIdent> names) const {
     return With(&PropInfo::idents, names);
-  }
-
- private:
-  constexpr PropInfo With(auto PropInfo::*member, auto value) const {
-    PropInfo changed = *this;
-    changed.*member = value;
-    return changed;
   }
 };
 

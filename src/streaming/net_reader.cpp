@@ -80,7 +80,9 @@ bool TNetReader::TakePropListEnd() {
   StreamInput& names = classic_ ? data_ : structure_;
   if (names.PeekByte() != 0) return false;
   names.Skip(1);
-  Require(classic_ || structure_.Read<uint8_t>() == Level(), "a list ends at its own level");
+  if (classic_) return true;
+  const auto level = structure_.Read<uint8_t>();
+  Require(level == Level(), "a list ends at its own level");
   return true;
 }
 
@@ -102,7 +104,8 @@ void TNetReader::ReadProperties(TPersistent* instance, ItemProperties* shared) {
       structure_.ReadName();
       ReadKnownProperty(*instance, *known[position]);
     } else {
-      Require(ReadProperty(*instance) == nullptr, "the items of a collection share their names");
+      const PropInfo* found = ReadProperty(*instance);
+      Require(found == nullptr, "the items of a collection share their names");
     }
   }
 }

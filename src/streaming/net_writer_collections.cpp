@@ -69,7 +69,7 @@ void TNetWriter::WriteItems(int32_t count, const std::function<bool(int32_t)>& w
   const ScopedValue all(WriteAllProperties,
                         (count > 1 || WriteAllProperties) && (!classic_ || ForXML));
   const ScopedValue recording(structure_.recording, structure_.recording);
-  if (count > 0 && !classic_) structure_.BeginItems(Level());
+  if (count > 0 && !classic_) structure_.BeginItems();
 
   const size_t names_begin = structure_.position;
   std::optional<size_t> names_end;

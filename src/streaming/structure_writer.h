@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quib {
 
@@ -22,15 +23,19 @@ class StructureWriter {
 
   // Comes before the items of a collection. If it lies in a shared structure and was empty in
   // every outer item so far, its names are still to be recorded.
-  void BeginItems(uint8_t level);
+  void BeginItems();
   // Stands for the items of a collection that writes none.
   void WriteNoItems(uint8_t level);
 
  private:
   void Put(std::string_view entry);
+  void Replace(size_t count, std::string_view entry);
   std::string_view Rest() const { return std::string_view(bytes_).substr(position); }
 
   std::string bytes_;
+  // Where the list ends stand that no item has used yet. An item without names leaves the same
+  // bytes, and those must stay as they are.
+  std::vector<size_t> vacancies_;
 };
 
 }  // namespace quib

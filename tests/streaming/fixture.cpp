@@ -4,7 +4,6 @@
 
 #include "foundation/error_context.h"
 #include "foundation/error_exceptions.h"
-#include "runtime/memory_stream.h"
 #include "sim/faults32/control.h"
 
 namespace quib::test {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "runtime/memory_stream.h"
 #include "streaming/streaming.h"
 #include "tests/streaming/sample_classes.h"
 #include "tests/support/support.h"
