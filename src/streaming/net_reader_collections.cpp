@@ -1,4 +1,5 @@
 // The reader: collections, sort collections and single identified items.
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -28,7 +29,7 @@ class Merge {
       : collection_(collection), parent_info_(parent_info) {
     if (collection.Duplicates == dupAccept) collection.FreeAll();
     for (int32_t index = 0; index < collection.Count(); ++index) {
-      was_read_.emplace_hint(was_read_.end(), collection.At(index)->GetIdent(), false);
+      was_read_.emplace_hint(was_read_.begin(), collection.At(index)->GetIdent(), false);
     }
   }
 
@@ -52,9 +53,9 @@ class Merge {
 
   // `deleted` is counted up as it goes, so that it is right after a failure too.
   void DeleteUnread(int32_t& deleted) {
-    for (auto old = was_read_.rbegin(); old != was_read_.rend(); ++old) {
-      if (old->second) continue;
-      collection_.DeleteNotLoadedItem(old->first);
+    for (const auto& [ident, was_read] : was_read_) {
+      if (was_read) continue;
+      collection_.DeleteNotLoadedItem(ident);
       ++deleted;
     }
   }
@@ -70,7 +71,8 @@ class Merge {
 
   TSortCollection& collection_;
   TPersistent* parent_info_;
-  std::map<int32_t, bool> was_read_;  // By the idents that were there before.
+  // By the idents that were there before, the highest first.
+  std::map<int32_t, bool, std::greater<>> was_read_;
   bool at_first_ = true;
 };
 
