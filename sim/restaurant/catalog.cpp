@@ -73,8 +73,7 @@ Card KnownCard(int64_t code) {
               .account = kBobsAccount};
     case kLockedCard:
       return {.code = code, .holder = "Eve", .lock = 3, .why_lock = "Lost", .account = 503};
-    default:
-      throw Exception("The restaurant knows no such card");
+    default: throw Exception("The restaurant knows no such card");
   }
 }
 

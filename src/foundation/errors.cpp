@@ -158,6 +158,16 @@ void ProcessError(const tPERec& record, int e, int i, const TArrayOfConst& param
   ReportRecord(own, params, attach);
 }
 
+void RaiseError(int32_t code, std::string_view pattern, const TArrayOfConst& params) {
+  ProcessError(code, pattern, params);
+  throw ProcessErrorException(code, Format(pattern, params));
+}
+
+void RaiseError(tPERec& record, const TArrayOfConst& params) {
+  ProcessError(record, params);
+  ThrowAssertionError("an error that is raised is declared to raise");
+}
+
 void ExceptError(std::initializer_list<int32_t> codes) {
   for (const int32_t code : codes) faults32::ExceptError(code);
 }

@@ -38,6 +38,11 @@ void ProcessError(tPERec& record, const TArrayOfConst& params = {});
 void ProcessError(const tPERec& record, int e, int i, const TArrayOfConst& params,
                   const std::function<void(ProcessErrorException&)>& attach = nullptr);
 
+// For errors that the caller cannot go on from: reports as above, and raises whatever the library
+// answers. Any module of the process can clear a code's mark. The record must have `e` set.
+[[noreturn]] void RaiseError(int32_t code, std::string_view pattern, const TArrayOfConst& params);
+[[noreturn]] void RaiseError(tPERec& record, const TArrayOfConst& params = {});
+
 // Marks each code as one whose reports raise.
 void ExceptError(std::initializer_list<int32_t> codes);
 

@@ -21,8 +21,8 @@ int64_t MaxSumFromCIBySubAccount(uint8_t sub_account, const tWBXCardInfo& card) 
   return index < card.SubSum.size() ? card.SubSum[index] : 0;
 }
 
-void RaiseLimitExceeded(tPERec& error, const tWBXCardInfo& card, int64_t limit) {
-  ProcessError(error, {card.Holder, MoneyToStr(limit, rr1Cent, /*use_thousand_separator=*/false)});
+[[noreturn]] void RaiseLimitExceeded(tPERec& error, const tWBXCardInfo& card, int64_t limit) {
+  RaiseError(error, {card.Holder, MoneyToStr(limit, rr1Cent, /*use_thousand_separator=*/false)});
 }
 
 }  // namespace

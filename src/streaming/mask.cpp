@@ -109,11 +109,11 @@ OptionalMask tMask::GetSubMask(std::string_view name) const {
 
 // `selection` is what follows the first dot of `entry`.
 void tMask::MergeSelection(std::string_view selection, std::string_view entry) {
-  if (selection.empty()) ProcessError(err336, {entry});
+  if (selection.empty()) RaiseError(err336, {entry});
   const size_t open = selection.find_first_of("(.,");
   if (open == std::string_view::npos || selection[open] != '(') return Add(selection);
 
-  if (!selection.ends_with(')')) ProcessError(err336, {entry});
+  if (!selection.ends_with(')')) RaiseError(err336, {entry});
   if (open > 0) FilterClassName = selection.substr(0, open);
   ParseSubList(selection.substr(open + 1, selection.size() - open - 2));
 }
@@ -129,7 +129,7 @@ void tMask::ParseSubList(std::string_view text) {
 OptionalMask tMask::CollectionSubmask() const {
   for (const std::string_view entry : entries_) {
     if (!entry.starts_with('{')) continue;
-    if (!entry.ends_with('}')) ProcessError(err336, {entry});
+    if (!entry.ends_with('}')) RaiseError(err336, {entry});
     tMask items;
     items.NotMask = NotMask;
     items.ParseMask(entry.substr(1, entry.size() - 2));

@@ -42,10 +42,10 @@ ReadResult TNetReader::ReadPersistent(TPersistent* target) {
 
 ReadResult TNetReader::ReadNewObject(std::string_view class_name) {
   const ClassInfo* type = GetClass(class_name);
-  if (type == nullptr) ProcessError(err335, {class_name});
+  if (type == nullptr) RaiseError(err335, {class_name});
   if (type->InheritsFrom(TComponent::Class())) return ReadRootComponent(nullptr);
   if (type->InheritsFrom(TIdentItem::Class())) return ReadPseudoCollection(nullptr, type, nullptr);
-  if (!CanAutoCreate(*type)) ProcessError(err335, {type->name});
+  if (!CanAutoCreate(*type)) RaiseError(err335, {type->name});
 
   std::unique_ptr<TPersistent> object = type->create();
   ReadInto(*object);
@@ -130,7 +130,7 @@ void TNetReader::ReadKnownProperty(TPersistent& instance, const PropInfo& proper
     const faults32::ProtocolLevel protocol;
     ReadPropValue(instance, property);
   } catch (...) {
-    ProcessError(err340, {property.name, class_name, ExceptObjectMessage()});
+    RaiseError(err340, {property.name, class_name, ExceptObjectMessage()});
   }
 }
 

@@ -37,8 +37,7 @@ void TNetWriter::WriteSortCollection(TSortCollection& collection) {
       const faults32::ProtocolLevel protocol;
       return WriteSortColItem(collection, index);
     } catch (...) {
-      ProcessError(err324, {collection.ClassName(), ExceptObjectMessage()});
-      throw;
+      RaiseError(err324, {collection.ClassName(), ExceptObjectMessage()});
     }
   });
   if (Level() != level) throw WriteError("Sort collection writing error. Level changed.");
@@ -92,7 +91,7 @@ bool TNetWriter::WriteSortColItem(TSortCollection& collection, int32_t index) {
   TIdentItem* item = SortColItemByIndex(collection, index);
   if (item == nullptr || !NeedWriteSortColItem(collection, *item)) return false;
   const TIdentItem* first = collection.At(0);
-  if (first == nullptr || &item->ClassType() != &first->ClassType()) ProcessError(err339);
+  if (first == nullptr || &item->ClassType() != &first->ClassType()) RaiseError(err339);
   WriteInteger(item->GetIdent());
   WriteItem(*item);
   return true;

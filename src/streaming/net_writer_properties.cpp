@@ -24,7 +24,7 @@ void TNetWriter::WriteProperty(TPersistent& instance, const PropInfo& property) 
     const faults32::ProtocolLevel protocol;
     WritePropValue(instance, property);
   } catch (...) {
-    ProcessError(err323, {instance.ClassName(), property.name});
+    RaiseError(err323, {instance.ClassName(), property.name});
   }
   TraceStreaming("Writed property %s position=%d", {property.name, DataPosition()});
 }

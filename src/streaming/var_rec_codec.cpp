@@ -13,13 +13,6 @@ namespace {
 constexpr int32_t kCannotWriteVarRec = 330;
 constexpr int32_t kCannotReadVarRec = 331;
 
-// Raises even if the code has lost its mark: the rest of the stream would make no sense.
-[[noreturn]] void RefuseKind(int32_t code, std::string_view text, VarRecKind kind) {
-  const std::string message = std::string(text) + std::to_string(static_cast<int>(kind));
-  ProcessError(code, message);
-  throw ProcessErrorException(code, message);
-}
-
 void WriteBlock(TStream& stream, const TVarRec& record, size_t size) {
   Require(record.pointer != nullptr, "the argument points to its value");
   stream.WriteBuffer(record.pointer, size);
@@ -60,7 +53,9 @@ void WriteConst(TStream& stream, const TVarRec& record) {
     case VarRecKind::kManagedString: return WriteText<int32_t>(stream, record);
     case VarRecKind::kObject:
       return WritePersistent(static_cast<TPersistent*>(record.pointer), nullptr, stream, "*");
-    default: RefuseKind(kCannotWriteVarRec, "Can not write such VarRec type ", record.kind);
+    default:
+      RaiseError(kCannotWriteVarRec, "Can not write such VarRec type %d",
+                 {static_cast<uint8_t>(record.kind)});
   }
 }
 
@@ -81,7 +76,9 @@ TVarRec ReadVarRec(TStream& stream) {
     case VarRecKind::kPChar: return MakePCharVarRec(ReadText<int32_t>(stream));
     case VarRecKind::kManagedString: return MakeVarRec(ReadText<int32_t>(stream));
     case VarRecKind::kObject: return MakeVarRec(ReadOwnedObject(stream).release());
-    default: RefuseKind(kCannotReadVarRec, "Can not read such VarRec type ", kind);
+    default:
+      RaiseError(kCannotReadVarRec, "Can not read such VarRec type %d",
+                 {static_cast<uint8_t>(kind)});
   }
 }
 

@@ -38,9 +38,9 @@ std::string AskForImage(const OpenServer& server, int64_t card_code) {
   }
   const std::string answer = server.Ask(CQGetImage, block, "CQGetImage");
   ByteReader reader(answer);
-  if (reader.Remaining() < sizeof(int32_t)) ProcessError(err3815);
+  if (reader.Remaining() < sizeof(int32_t)) RaiseError(err3815);
   const auto size = reader.Read<int32_t>();
-  if (size < 0 || std::cmp_greater(size, reader.Remaining())) ProcessError(err3815);
+  if (size < 0 || std::cmp_greater(size, reader.Remaining())) RaiseError(err3815);
   return std::string(reader.ReadBytes(Narrow<size_t>(size)));
 }
 
@@ -69,7 +69,7 @@ std::string WBXGetImage(std::string_view server, tWBXParams& params, int64_t car
   if (open.level() >= kLevelExtended) return received;
 
   Unpacked image = UnPack(received);
-  if (image.result != cOk) ProcessError(err3815);
+  if (image.result != cOk) RaiseError(err3815);
   return std::move(image.bytes);
 }
 

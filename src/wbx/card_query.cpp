@@ -30,13 +30,13 @@ void AppendCardCode(std::string& block, int64_t card_code, int32_t level) {
     AppendValue<int64_t>(block, card_code);
     return;
   }
-  if (!std::in_range<uint32_t>(card_code)) ProcessError(err3817, {card_code});
+  if (!std::in_range<uint32_t>(card_code)) RaiseError(err3817, {card_code});
   AppendValue<int32_t>(block, Narrow<int32_t>(card_code));
 }
 
 void AppendAddInfo(std::string& block, const CardQuery& query) {
   const std::string packed = Pack(query.in_add_info);
-  if (!std::in_range<uint16_t>(packed.size())) ProcessError(err3816);
+  if (!std::in_range<uint16_t>(packed.size())) RaiseError(err3816);
   AppendValue<uint16_t>(block, Narrow<uint16_t>(query.in_add_kind));
   AppendValue<uint16_t>(block, Narrow<uint16_t>(packed.size()));
   block += packed;
@@ -106,7 +106,7 @@ void AskForCard(const OpenServer& server, const CardQuery& query, tWBXCardInfo& 
   if (query.out_add_info != nullptr) ReadAddInfo(reader, *query.out_add_info);
 
   if (code != CErrOk && !card.WhyLock.empty()) {
-    ProcessError(err3813, {server.params().IntfName, card.WhyLock, code});
+    RaiseError(err3813, {server.params().IntfName, card.WhyLock, code});
   }
   CheckAnswer(server.params(), answer, kRequestName, true);
 }

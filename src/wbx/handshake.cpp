@@ -5,7 +5,6 @@
 
 #include "foundation/self_name.h"
 #include "runtime/checked.h"
-#include "runtime/format.h"
 #include "wbx/codes.h"
 #include "wbx/server_errors.h"
 #include "wbx/transport.h"
@@ -22,21 +21,14 @@ constexpr int32_t kNewKernelVersion = 14;
 // The levels between this one and kLevelExtended are never used.
 constexpr int32_t kLastPlainLevel = 23;
 
-// The two codes are marked to raise, but any module of the process can clear a mark.
-[[noreturn]] void RefuseServer(int32_t code, std::string_view pattern,
-                               const TArrayOfConst& arguments) {
-  ProcessError(code, pattern, arguments);
-  throw ProcessErrorException(code, Format(pattern, arguments));
-}
-
 void ReadOffer(const tVarRecDinamicArray& offer, tWBXParams& params) {
   if (GetInteger(offer[kIdent]) != CServId) {
-    RefuseServer(kIllegalServerIdent, "WBX:Illegal server ident", {});
+    RaiseError(kIllegalServerIdent, "WBX:Illegal server ident", {});
   }
   params.MaxServerProtocol = GetInteger(offer[kMaxLevel]);
   if (params.MaxServerProtocol < NeedProtocol) {
-    RefuseServer(kServerProtocolTooLow, "WBX:Server protocol version is too low (%d). %d needed",
-                 {params.MaxServerProtocol, NeedProtocol});
+    RaiseError(kServerProtocolTooLow, "WBX:Server protocol version is too low (%d). %d needed",
+               {params.MaxServerProtocol, NeedProtocol});
   }
   params.Wbx_trmxVersion =
       offer.size() > kKernelVersion ? GetInteger(offer[kKernelVersion]) : kUnknownKernelVersion;

@@ -96,8 +96,8 @@ void RaiseFailure(const tWBXParams& params, int32_t level, const Outcome& outcom
   const std::string text = FailureText(outcome.failed);
   if (outcome.first_failure == external_failure) {
     const std::string pattern = Translate("External transaction execution error (%s)");
-    ProcessError(err3813, {params.IntfName, std::string(kCrLf) + Format(pattern, {text}),
-                           outcome.first_failure});
+    RaiseError(err3813, {params.IntfName, std::string(kCrLf) + Format(pattern, {text}),
+                         outcome.first_failure});
   } else {
     WBXServerError(params.IntfName, outcome.first_failure, text, true);
   }

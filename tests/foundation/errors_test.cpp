@@ -24,6 +24,7 @@ std::vector<Report> ReportsOf(const std::function<void()>& action) {
 
 TEST(Errors, APlainReportRaisesOnlyOnceItsCodeIsMarked) {
   ProcessError(9001, "quiet");
+  EXPECT_EQ(Thrown([] { RaiseError(9001, "insists %d", {1}); }).message, "TVNERR(9001):insists 1");
   ExceptError({9001});
   const ExceptionDescription raised = Thrown([] { ProcessError(9001, "%s=%d", {"n", 5}); });
   EXPECT_EQ(raised.code, 9001);
