@@ -66,6 +66,7 @@ const Value* Host::Services::SystemParameter(void* own, int32_t station, const c
 }
 
 const Value* Host::Services::OwnParameter(void* own, int32_t number) const {
+  if (host.watcher_) host.watcher_(static_cast<IUnknown*>(own));
   return Find(host.own_parameters_, std::pair(InstanceNumber(own, *meter), number));
 }
 

@@ -27,6 +27,7 @@ class Host {
   using XmlHandler = std::function<std::string(std::string_view query)>;
   // Takes a text's true length, and answers the length to report.
   using LengthReport = std::function<int32_t(int32_t length)>;
+  using Watcher = std::function<void(IUnknown* instance)>;
 
   // Starts with a recent check database, and CalcOrder (sim/host/calc_order.h) on the XML channel.
   Host();
@@ -46,6 +47,8 @@ class Host {
   void SetXmlHandler(XmlHandler handler);
   // Makes the host lie about the length of text parameters and properties.
   void SetLengthReport(LengthReport report) { length_report_ = std::move(report); }
+  // Shows `watcher` each instance that asks for one of its own parameters; null for none.
+  void WatchOwnParameters(Watcher watcher) { watcher_ = std::move(watcher); }
 
   // What is out with the module. A loaded module keeps one reference, to the callback.
   int64_t LiveReferences() const { return meter_.references(); }
@@ -106,6 +109,7 @@ class Host {
   std::map<int32_t, Dictionary> dictionaries_;
   XmlHandler xml_handler_;
   LengthReport length_report_;
+  Watcher watcher_;
   Services callback_{Services::CallbackKind(), *this};
   Services xml_channel_{Services::XmlChannelKind(), *this};
 };

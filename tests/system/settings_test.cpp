@@ -1,15 +1,196 @@
-#include "sim/restaurant/restaurant.h"
-#include "tests/support/support.h"
+// What the module says about itself, its settings, its log and the files beside it.
+#include <filesystem>
+#include <random>
+
+#include "platform/module.h"
+#include "runtime/path.h"
+#include "tests/system/fixture.h"
 
 namespace quib::test {
 namespace {
 
-TEST(Settings, TheLibraryIsAnInterfaceModule) {
-  sim::Restaurant restaurant({.instances = 0});
+using namespace sim;
+using testing::StartsWith;
+
+class Settings : public SystemTest {};
+QUIB_AT_EVERY_LEVEL(Settings);
+
+TEST_P(Settings, TheModuleDescribesItself) {
+  Open();
   tDLLInfo info{};
   int32_t error = 0;
-  EXPECT_FALSE(restaurant.module().InitDll(2, info, error));
-  EXPECT_EQ(error, 114);
+  ASSERT_TRUE(restaurant().module().InitDll(3, info, error));
+  EXPECT_EQ(+info.DLLtype, 3);
+  EXPECT_EQ(+info.DLLVersion, 46);
+  EXPECT_EQ(info.Description.view(), "QUIB interface");
+  EXPECT_EQ(restaurant().module().ServerEvents(1), 0x04143000U);
+  EXPECT_EQ(instance().GetInterfaceInfo(-1), "46");
+  EXPECT_EQ(instance().GetInterfaceInfo(-3), "20");
+}
+
+TEST_P(Settings, BadOnesRefuseTheInstanceUntilTheyAreMended) {
+  const std::pair<int32_t, Value> cases[] = {
+      {kServerNameParameter, ""}, {kDiscountCodeParameter, 999}, {kDiscountCodeParameter, 6}};
+  Open({.instances = 0});
+  host().SetItem(kDiscounts, {.ident = 34, .code = 6, .properties = {{"Status", 0}}});
+  for (const auto& [parameter, value] : cases) {
+    restaurant().Configure(1);
+    host().SetOwnParameter(1, parameter, value);
+    const Module::Attachment attachment = restaurant().module().TryAttach(1);
+    EXPECT_EQ(attachment.result, 13) << parameter;
+    EXPECT_FALSE(attachment.instance);
+  }
+  restaurant().Configure(1);
+  restaurant().Attach(1);
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+}
+
+// A refused instance is never handed out. To ask it for the reason, the host must have kept the
+// pointer that came with its questions.
+TEST_P(Settings, TheErrorTextNamesTheFirstBadOne) {
+  const struct {
+    const char* server;
+    int32_t discount_code;
+    const char* text;
+  } cases[] = {{"", 999, R"("Ombrix netname" is not specified)"},
+               {"", 9, R"("Ombrix netname" is not specified)"},
+               {"CARDS", 999, R"("DiscountCode" is incorrect)"},
+               {"CARDS", 0, "Bad parameters"},
+               {"CARDS", 9, "Bad parameters"}};
+  Open({.instances = 0});
+  for (const auto& test : cases) {
+    host().SetOwnParameter(1, kServerNameParameter, test.server);
+    host().SetOwnParameter(1, kDiscountCodeParameter, test.discount_code);
+    Ref<IUnknown> kept;
+    host().WatchOwnParameters([&](IUnknown* asking) { kept = Ref<IUnknown>(asking); });
+    restaurant().module().TryAttach(1);
+    host().WatchOwnParameters(nullptr);
+    EXPECT_EQ(Instance(host(), kept).GetErrorMessageFormat(13), test.text);
+  }
+  restaurant().Attach(1);
+  EXPECT_EQ(instance().GetErrorMessageFormat(13, 3), "Bad");
+  EXPECT_EQ(instance().GetErrorMessageFormat(5), R"(Exception "%s")");
+  EXPECT_EQ(instance().GetErrorMessageFormat(12), "");
+}
+
+TEST_P(Settings, TheTimeOutGoesWithEveryRemoteCall) {
+  for (const auto& [setting, expected] : {std::pair(0, 60000U), std::pair(1500, 1500U)}) {
+    Open({.instances = 0});
+    restaurant().Configure(1);
+    host().SetOwnParameter(1, kTimeoutParameter, setting);
+    station().PutOrder(AnnsPricedOrder());
+    const auto calls = CallsOf([&] {
+      Boolean allow = false;
+      restaurant().Attach(1).OnDoOperation(kTill.ident, 420, allow);
+    });
+    EXPECT_EQ(calls.size(), 6U);
+    for (const sim::tramex::Call& call : calls)
+      EXPECT_EQ(call.timeout_ms, expected) << call.function;
+  }
+}
+
+TEST_P(Settings, OnlyALowByteOfOneMeansDiscountsByDishAndOnlyZeroAsksTheHost) {
+  const struct {
+    int32_t mode;
+    bool by_dish;
+    int queries;
+  } cases[] = {{0, false, 1}, {1, true, 0}, {2, false, 0}, {256, false, 1}, {257, true, 0}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.mode);
+    Open({.instances = 0});
+    restaurant().Configure(1);
+    host().SetOwnParameter(1, kModeParameter, test.mode);
+    restaurant().Attach(1);
+    int queries = 0;
+    host().SetXmlHandler([&](std::string_view) {
+      ++queries;
+      return "";
+    });
+    EXPECT_EQ(Price(TypicalOrder()) != AnnsPricedOrder(), test.by_dish);
+    EXPECT_EQ(queries, test.queries);
+  }
+}
+
+TEST_P(Settings, TheLogHoldsTheStartAndEveryDocumentOfAPricing) {
+  const TempFolder folder;
+  const std::string path = folder.Path("logs/quib.log");
+  Open({.log_path = path});
+  const std::string start = ReadWholeFile(path);
+  EXPECT_THAT(start, StartsWith("QUIB initialized ver 46, "));
+  EXPECT_EQ(start.find("\r\n"), start.size() - 2);
+
+  server().PrepareAnswer("<HX9CMD></HX9CMD>");
+  Price("<Order></Order>");
+  EXPECT_EQ(ReadWholeFile(path),
+            start + "\r\n<Order/>\r\n\r\n<HX9CMD/>\r\n<HX9CMD></HX9CMD>\r\n\r\n<Order/>\r\n");
+}
+
+TEST_P(Settings, TheTimerPutsALogOfTenMegabytesAside) {
+  const TempFolder folder;
+  const std::string path = folder.Path("quib.log");
+  Open({.log_path = path});
+  EXPECT_EQ(instance().TimerPeriod(), 300000U);
+  for (const uintmax_t size : {10485759U, 10485760U}) {
+    std::filesystem::resize_file(path, size);
+    instance().TimerProc();
+    EXPECT_EQ(std::filesystem::exists(folder.Path("quib.tx1")), size == 10485760);
+    EXPECT_EQ(std::filesystem::exists(path), size != 10485760);
+  }
+}
+
+// A copy of the library under a name of its own, so that no other test meets its dictionary.
+class RenamedLibrary : public SystemTest {
+ protected:
+  RenamedLibrary() {
+    WriteWholeFile(Beside(file_), ReadWholeFile(Beside(std::string("QUIB") + kExtension)));
+  }
+  ~RenamedLibrary() override {
+    std::error_code ignored;
+    std::filesystem::remove(Beside(file_), ignored);
+    std::filesystem::remove(Beside(name_ + ".ENG"), ignored);
+  }
+
+  static std::string Beside(const std::string& file) {
+    return std::string(FolderOf(platform::OwnModulePath())) + file;
+  }
+
+  static constexpr const char* kExtension = platform::kIsWin32 ? ".dll" : ".so";
+  const std::string name_ = "Loyalty" + std::to_string(std::random_device()());
+  const std::string file_ = name_ + kExtension;
+};
+QUIB_AT_EVERY_LEVEL(RenamedLibrary);
+
+TEST_P(RenamedLibrary, GivesTheCardServerItsFileName) {
+  const auto calls = CallsOf([&] {
+    Open({.module_name = name_});
+    Price(TypicalOrder());
+    instance().CheckTransaction(TypicalCheck());
+  });
+  EXPECT_EQ(calls.size(), 6U);
+  for (const sim::tramex::Call& call : calls) {
+    EXPECT_EQ(call.arguments.back(), sim::tramex::Value::ShortText(file_)) << RequestOf(call);
+  }
+}
+
+TEST_P(RenamedLibrary, TranslatesErrorsWithTheDictionaryBesideIt) {
+  WriteWholeFile(Beside(name_ + ".ENG"), R"(<?xml version="1.0" encoding="utf-8"?>
+<Data langName="German" layoutID="00000407" fromCharset="204" toCharset="204">
+  <Item from="Card was not found" to="Karte unbekannt"/>
+  <Item from="Card is temporary locked" to="Karte gesperrt"/>
+</Data>)");
+  tInterfaceEventInfo info{};
+  const auto error_text = [&] {
+    return Thrown([&] { instance().GetCardEventInfo(kTill.ident, "4", info); }).message;
+  };
+  Open();
+  EXPECT_EQ(error_text(), R"(TVNERR(3813):: Server error "Card was not found"(12))");
+  Open({.module_name = name_});
+  EXPECT_EQ(error_text(), R"(TVNERR(3813):: Server error "Karte unbekannt"(12))");
+
+  // The text of a lock is the one that is never translated.
+  server().PutCard({.code = 4, .lock = 18});
+  EXPECT_EQ(instance().GetCardEventInfo(kTill.ident, "4", info), 12);
+  EXPECT_EQ(info.ServerErrorText.view(), "Card is temporary locked");
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// What the tests of the built library share. They know it only by its exports.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/restaurant/restaurant.h"
+#include "tests/support/support.h"
+
+namespace quib::test {
+
+using Lines = std::vector<std::string>;
+
+// Runs each test against a card server of every generation, by its protocol level.
+class SystemTest : public testing::TestWithParam<int> {
+ protected:
+  // Ends the restaurant before, if any. The offer in `options` gives way to the test's level.
+  void Open(sim::RestaurantOptions options = {});
+  // The module must hold nothing of the host's but its callback, and have kept the protocol.
+  void TearDown() override;
+
+  int level() const { return GetParam(); }
+  sim::Restaurant& restaurant() { return restaurant_.value(); }
+  sim::Host& host() { return restaurant().host(); }
+  sim::CardServer& server() { return restaurant().server(); }
+  sim::Station& station() { return restaurant().station(); }
+  const sim::Instance& instance(int number = 1) { return restaurant().instance(number); }
+
+  std::string Price(std::string order, int64_t card = sim::kAnnsCard, int number = 1) {
+    return restaurant().Price(std::move(order), card, number);
+  }
+  // Describes what the pricing raises, and expects the host's order to be as it was.
+  ExceptionDescription FailedPricing(const std::string& order, const std::string& card = "1001");
+
+ private:
+  std::optional<sim::Restaurant> restaurant_;
+};
+
+#define QUIB_AT_EVERY_LEVEL(suite)                                    \
+  INSTANTIATE_TEST_SUITE_P(Level, suite, testing::Values(20, 23, 31), \
+                           testing::PrintToStringParamName())
+
+// A document as the module writes it, from a literal with bare line feeds and two blanks for a tab.
+std::string Written(std::string_view literal);
+// The typical order, priced for Ann in order-discount mode.
+std::string AnnsPricedOrder();
+// `text` with the first `from` replaced. Fails the test when there is none.
+std::string Replaced(std::string text, std::string_view from, std::string_view to);
+
+// What a call asks for, at any level: "handshake", "level", "card", "message", "print message",
+// "image", "discount level", "receipt", "packet", or the name of a station's function.
+std::string RequestOf(const sim::tramex::Call& call);
+// The remote calls that `action` causes.
+std::vector<sim::tramex::Call> CallsOf(const std::function<void()>& action);
+Lines RequestsOf(const std::function<void()>& action);
+
+}  // namespace quib::test

@@ -1,0 +1,129 @@
+// No failure may cost the host its order, or give it the answer to another.
+#include <chrono>
+#include <future>
+
+#include "tests/system/fixture.h"
+
+namespace quib::test {
+namespace {
+
+using namespace sim;
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+// Has the numbers of the typical order's lines, so that its answer would fit that order.
+constexpr const char* kOtherOrder = R"(<Order><S><Dish uni="2" amount="99000"/></S></Order>)";
+
+class PricingFailures : public SystemTest {
+ protected:
+  PricingFailures() { Open(); }
+
+  // Spoils the next `count` receipt documents, whatever other calls come between them.
+  void SpoilReceipts(int count, const Fault& fault) {
+    receipts_to_spoil_ = count;
+    const auto intercept = [this, fault](const sim::tramex::Call& call,
+                                         const sim::tramex::Handler& serve) {
+      if (RequestOf(call) != "receipt" || receipts_to_spoil_ == 0) return serve(call);
+      --receipts_to_spoil_;
+      return fault.intercept(call, serve);
+    };
+    for (size_t n = 1; n <= 10; ++n) server().FailCall(n, {fault.name, intercept});
+  }
+
+  int receipts_to_spoil_ = 0;
+};
+QUIB_AT_EVERY_LEVEL(PricingFailures);
+
+TEST_P(PricingFailures, AnOrderThatTheHostCannotCalculateIsPricedAsItIs) {
+  for (const char* answer : {R"(<HX9QueryResult Status="Error"/>)", "<Order/>",
+                             "<R><Deeper><Order/></Deeper></R>", "<R><Order></R>", "Busy", ""}) {
+    host().SetXmlHandler([answer](std::string_view) { return answer; });
+    EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()) << answer;
+  }
+  host().SetXmlHandler([](std::string_view) -> std::string { throw Exception("Busy"); });
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  host().SetXmlHandler(nullptr);
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+}
+
+TEST_P(PricingFailures, ABadOrderOrCardNeverReachesTheService) {
+  host().SetXmlHandler(nullptr);
+  const auto line = [](const std::string& text) { return "<Order><S>" + text + "</S></Order>"; };
+  const std::pair<std::string, const char*> cases[] = {
+      {"<Order><S></Order>", "XmlTreeException"},
+      {"<Bill/>", "NeedChildException"},
+      {line(R"(<Dish amount="1.50"/>)"), "XmlTreeException"},
+      {line(R"(<Dish id="4294967397"/>)"), "RangeError"},
+      {line(R"(<Discount id="4294967329"/>)"), "RangeError"},
+      {line(R"(<Discount id="31" uni="2147483648"/>)"), "RangeError"},
+      {line(R"(<Dish amount="9223372036854775807" quantity="1"/>)"), "OverflowError"}};
+  const size_t calls = server().CallCount();
+  for (const auto& [order, error] : cases)
+    EXPECT_EQ(FailedPricing(order).class_name, error) << order;
+  EXPECT_EQ(FailedPricing(TypicalOrder(), "Ann").class_name, "ConversionError");
+  EXPECT_EQ(server().CallCount(), calls);
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+}
+
+TEST_P(PricingFailures, ABadAnswerIsNotAppliedInPart) {
+  const auto after_a_good_row = [](const std::string& row) {
+    return R"(<HX9CMD><Row index="2" discountDto="1"/>)" + row + "</HX9CMD>";
+  };
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "XmlTreeException"},
+      {"<Error/>", "NeedChildException"},
+      {after_a_good_row(R"(<Row index="3" discountDto="ten"/>)"), "XmlTreeException"},
+      {after_a_good_row(R"(<Row itemCode="4294967301"/>)"), "RangeError"},
+      {after_a_good_row(R"(<Row index="2" discountDto="9223372036854775807"/>)"), "OverflowError"},
+      {after_a_good_row(R"(<Row index="3" discountDto="-9223372036854775808"/>)"),
+       "OverflowError"}};
+  for (const DiscountMode mode : {DiscountMode::kDish, DiscountMode::kOrder}) {
+    Open({.mode = mode});
+    for (const auto& [answer, error] : cases) {
+      server().PrepareAnswer(answer);
+      EXPECT_EQ(FailedPricing(TypicalOrder()).class_name, error) << answer;
+    }
+  }
+  server().SetService(DiscountService(DiscountRules()));
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+}
+
+TEST_P(PricingFailures, ALostDocumentIsSentOnceMoreAndAnOldAnswerIsNeverRead) {
+  for (const Fault& fault : {Fault::CallFails(), Fault::KernelRaises(), Fault::DropsBefore(),
+                             CardServer::AnswerCode(3), Fault::AnswersBytes("")}) {
+    SCOPED_TRACE(fault.name);
+    Price(kOtherOrder);
+    SpoilReceipts(1, fault);
+    EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+    EXPECT_EQ(receipts_to_spoil_, 0);
+    server().FaultsFired();
+
+    Price(kOtherOrder);
+    SpoilReceipts(3, fault);
+    EXPECT_THAT(RequestsOf([&] { FailedPricing(TypicalOrder()); }),
+                testing::Not(testing::Contains("image")));
+    EXPECT_EQ(receipts_to_spoil_, 1);
+    server().FaultsFired();
+  }
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+}
+
+TEST_P(PricingFailures, AnotherInstanceCannotComeBetweenADocumentAndItsAnswer) {
+  restaurant().Configure(2);
+  host().SetOwnParameter(2, kServerNameParameter, "cards");
+  restaurant().Attach(2);
+  std::future<std::string> other;
+  const auto let_the_other_try = [&](const sim::tramex::Call& call,
+                                     const sim::tramex::Handler& serve) {
+    sim::tramex::Reply reply = serve(call);
+    other = std::async(std::launch::async, [&] { return Price(kOtherOrder, kAnnsCard, 2); });
+    EXPECT_EQ(other.wait_for(200ms), std::future_status::timeout);
+    return reply;
+  };
+  server().FailCall(1, {"another instance prices", let_the_other_try});
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  EXPECT_THAT(other.get(), HasSubstr(R"(amount="-9900")"));
+}
+
+}  // namespace
+}  // namespace quib::test
