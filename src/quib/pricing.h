@@ -19,7 +19,8 @@ class PricingRoad {
                           std::string_view xml);
 
  private:
-  std::mutex QUIB_CS;
+  // The host is called with this held, and may call back on the same thread.
+  std::recursive_mutex QUIB_CS;
 };
 
 }  // namespace quib

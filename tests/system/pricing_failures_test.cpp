@@ -1,6 +1,7 @@
 // No failure may cost the host its order, or give it the answer to another.
 #include <chrono>
 #include <future>
+#include <utility>
 
 #include "tests/system/fixture.h"
 
@@ -35,8 +36,9 @@ class PricingFailures : public SystemTest {
 QUIB_AT_EVERY_LEVEL(PricingFailures);
 
 TEST_P(PricingFailures, AnOrderThatTheHostCannotCalculateIsPricedAsItIs) {
-  for (const char* answer : {R"(<HX9QueryResult Status="Error"/>)", "<Order/>",
-                             "<R><Deeper><Order/></Deeper></R>", "<R><Order></R>", "Busy", ""}) {
+  for (const char* answer :
+       {R"(<HX9QueryResult Status="Error"/>)", "<Order/>", "<R><Deeper><Order/></Deeper></R>",
+        "<R><Order></R>", "Busy", "", R"(<?xml version="1.0"?>)"}) {
     host().SetXmlHandler([answer](std::string_view) { return answer; });
     EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()) << answer;
   }
@@ -44,6 +46,18 @@ TEST_P(PricingFailures, AnOrderThatTheHostCannotCalculateIsPricedAsItIs) {
   EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
   host().SetXmlHandler(nullptr);
   EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+}
+
+TEST_P(PricingFailures, AHostMayPriceAnotherOrderWhileItCalculatesOne) {
+  bool nested = false;
+  host().SetXmlHandler([&](std::string_view) {
+    if (!std::exchange(nested, true)) {
+      EXPECT_THAT(Price(kOtherOrder), HasSubstr(R"(amount="-9900")"));
+    }
+    return "";
+  });
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  EXPECT_TRUE(nested);
 }
 
 TEST_P(PricingFailures, ABadOrderOrCardNeverReachesTheService) {
