@@ -1,5 +1,6 @@
 // Closed and deleted checks, as they reach the card server's ledger.
 #include "platform/locale.h"
+#include "sim/faults32/control.h"
 #include "tests/system/fixture.h"
 
 namespace quib::test {
@@ -271,6 +272,12 @@ TEST_P(Checks, EachCardsDiscountsAreHeldAgainstItsOwnLimit) {
   EXPECT_EQ(refusal.message, R"(TVNERR(2074):Personal discount limit for "Bob" = )" + Whole("40"));
   Post(Deleted(with_bobs(-1001)));
   EXPECT_EQ(RequestsOf([&] { Post(CheckOf({AnnsDiscount(0)})); }), Lines{"packet"});
+}
+
+TEST_P(Checks, ALimitHoldsEvenWhenTheErrorLibraryDoesNotAskToRaise) {
+  sim::faults32::LoseRaiseMarks(true);
+  EXPECT_EQ(Refusal(CheckOf({}, {AnnPays(15001)})).code, 2142);
+  sim::faults32::LoseRaiseMarks(false);
 }
 
 TEST_P(Checks, TheSalesRecordAddsUpVatByRoundedRate) {
