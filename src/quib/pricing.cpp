@@ -42,18 +42,17 @@ bool LearnDiscountID(HostCall& call, int32_t cash_id, std::string_view card_code
 }
 
 std::string MakeXMLForHX9(HostCall& call, int32_t cash_id, std::string_view card_code,
-                          const StrippedOrder& stripped, std::string_view answer_xml) {
-  const IXmlDocument order = LoadXmlDocumentFromXML(stripped.xml);
+                          TXmlDocument& order, std::string_view answer_xml, int32_t discount_uni) {
   const IXmlDocument answer = LoadXmlDocumentFromXML(answer_xml);
   if (LearnDiscountID(call, cash_id, card_code)) {
-    ApplyAnswer(call.host, *order, *answer,
+    ApplyAnswer(call.host, order, *answer,
                 {.mode = call.settings.Mode,
                  .id = call.settings.DiscountID,
                  .intf_id = call.settings.IntfID,
                  .card_code = card_code,
-                 .uni = stripped.discount_uni});
+                 .uni = discount_uni});
   }
-  return order->Get_XML();
+  return order.Get_XML();
 }
 
 }  // namespace
@@ -63,18 +62,20 @@ std::string PricingRoad::ProcessQUIB(HostCall& call, int32_t cash_id, std::strin
   if (xml.empty()) return {};
   const std::lock_guard lock(QUIB_CS);
 
-  StrippedOrder order = DeleteQUIBDiscounts(xml, call.settings.DiscountID);
-  Log(order.xml);
+  StrippedOrder stripped = DeleteQUIBDiscounts(xml, call.settings.DiscountID);
+  Log(stripped.xml);
   if (call.settings.Mode == dmOrderDiscount) {
-    if (auto calculated = CalcOrder(call.host, order.xml)) order.xml = std::move(*calculated);
+    if (auto calculated = CalcOrder(call.host, stripped.xml)) stripped.xml = std::move(*calculated);
   }
+  const IXmlDocument order = LoadXmlDocumentFromXML(stripped.xml);
 
-  const std::string rows = MakeXMLforQUIB(call.host, order.xml);
+  const std::string rows = MakeXMLforQUIB(call.host, *order);
   Log(rows);
   const std::string answer = call.server.AskDiscountService(rows, StrToInt64(card_code));
   Log(answer);
 
-  std::string priced = MakeXMLForHX9(call, cash_id, card_code, order, answer);
+  std::string priced =
+      MakeXMLForHX9(call, cash_id, card_code, *order, answer, stripped.discount_uni);
   Log(priced);
   return priced;
 }

@@ -3,7 +3,6 @@
 #include "quib/dictionaries.h"
 #include "quib/order.h"
 #include "runtime/checked.h"
-#include "xml/xml.h"
 
 namespace quib {
 namespace {
@@ -44,11 +43,10 @@ void MakeRows(const HostAccess& host, const TXmlNode& line, TXmlNode& rows) {
 
 }  // namespace
 
-std::string MakeXMLforQUIB(const HostAccess& host, std::string_view order_xml) {
-  const IXmlDocument order = LoadXmlDocumentFromXML(order_xml);
+std::string MakeXMLforQUIB(const HostAccess& host, const TXmlDocument& order) {
   const IXmlDocument request = CreateXmlDocument();
   const IXmlElement rows = request->AppendElement("HX9CMD");
-  for (const IXmlNode& session : order->NeedChild("Order")->Children()) {
+  for (const IXmlNode& session : order.NeedChild("Order")->Children()) {
     for (const IXmlNode& line : session->Children()) MakeRows(host, *line, *rows);
   }
   return request->Get_XML();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "host/host_access.h"
+#include "xml/xml.h"
 
 namespace quib {
 
@@ -13,6 +13,6 @@ namespace quib {
 //   <HX9CMD>
 //     <Row index itemCode itemName pricePerUnitDto quantity cashAmountDto groupCode ignore/>
 //   </HX9CMD>
-std::string MakeXMLforQUIB(const HostAccess& host, std::string_view order_xml);
+std::string MakeXMLforQUIB(const HostAccess& host, const TXmlDocument& order);
 
 }  // namespace quib
