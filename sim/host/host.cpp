@@ -42,4 +42,12 @@ Object* Host::FindItem(int32_t dictionary, int32_t ident) const {
   return index != nullptr ? found->items[*index].get() : nullptr;
 }
 
+std::vector<const Object*> Host::Items(int32_t dictionary) const {
+  std::vector<const Object*> items;
+  if (const Dictionary* found = Find(dictionaries_, dictionary)) {
+    for (const auto& item : found->items) items.push_back(item.get());
+  }
+  return items;
+}
+
 }  // namespace quib::sim

@@ -64,6 +64,8 @@ class Host {
   HandleTable& handles() { return handles_; }
   // Null when the dictionary has no such item.
   Object* FindItem(int32_t dictionary, int32_t ident) const;
+  // In the order in which they were first set.
+  std::vector<const Object*> Items(int32_t dictionary) const;
 
  private:
   // The methods of the callback and of the XML channel, in callback.cpp.

@@ -10,6 +10,7 @@ namespace {
 
 DictionaryItem Active(Named name, std::optional<int32_t> group, Properties properties = {}) {
   properties["Status"] = 3;
+  properties["Name"] = name.name;
   return {name.ident, name.code, group, std::move(properties)};
 }
 
@@ -72,7 +73,7 @@ Card KnownCard(int64_t code) {
               .max_disc = 4000,
               .account = kBobsAccount};
     case kLockedCard:
-      return {.code = code, .holder = "Eve", .lock = 3, .why_lock = "Lost", .account = 503};
+      return {.code = code, .holder = "Eve", .lock = 18, .why_lock = "Lost", .account = 503};
     default: throw Exception("The restaurant knows no such card");
   }
 }
@@ -117,22 +118,24 @@ PayLine CardPayment(int32_t currency, int64_t card, int32_t account, int64_t sum
                          {"OriginalSum", sum}}};
 }
 
-Check TypicalCheck() {
+Check AnnsCheck(int32_t number, int64_t discount, int64_t paid) {
   constexpr int64_t kMsPerHour = 3'600'000;
-  CheckLine discount = LoyaltyLine(5, kAnnsCard, kAnnsAccount, -760);
-  discount.properties["BonusType"] = kPointsBonus;
-  const PayBinding binding{.discount_parts = {{{"DiscLineUNI", 5}, {"BonusSum", 342}}},
-                           .taxes = {{{"Sifr", 1}, {"TaxRate", 2000}, {"Sum", 1140}}}};
+  CheckLine loyalty = LoyaltyLine(5, kAnnsCard, kAnnsAccount, discount);
+  loyalty.properties["BonusType"] = kPointsBonus;
+  const PayBinding binding{.discount_parts = {{{"DiscLineUNI", 5}, {"BonusSum", paid / 20}}},
+                           .taxes = {{{"Sifr", 1}, {"TaxRate", 2000}, {"Sum", paid / 6}}}};
   return {.station = kTill.ident,
           .time_ms = (45000 * 24 + 19) * kMsPerHour,
-          .properties = {{"CheckNum", 15}},
+          .properties = {{"CheckNum", number}},
           .sessions = {{.lines = {{.ident = kSoup.ident, .uni = 2},
                                   {.ident = kSteak.ident, .uni = 3},
                                   {.ident = kTea.ident, .uni = 4},
-                                  discount}}},
-          .pay_lines = {CardPayment(kCardMoney, kAnnsCard, kAnnsAccount, 6840)},
+                                  loyalty}}},
+          .pay_lines = {CardPayment(kCardMoney, kAnnsCard, kAnnsAccount, paid)},
           .currency_lines = {
-              {.currency = kCardMoney, .properties = {{"BasicSum", 6840}}, .bindings = {binding}}}};
+              {.currency = kCardMoney, .properties = {{"BasicSum", paid}}, .bindings = {binding}}}};
 }
+
+Check TypicalCheck() { return AnnsCheck(15, -760, 6840); }
 
 }  // namespace quib::sim

@@ -12,7 +12,7 @@ Restaurant::Restaurant(RestaurantOptions options)
       station_(kStationName),
       module_(host_, options_.module_name) {
   FillHost(host_);
-  for (const int64_t card : {kAnnsCard, kBobsCard, kLockedCard}) server_.PutCard(KnownCard(card));
+  for (const int64_t card : kKnownCards) server_.PutCard(KnownCard(card));
   server_.SetService(DiscountService(DiscountRules()));
   for (int number = 1; number <= options_.instances; ++number) {
     Configure(number);
@@ -34,6 +34,12 @@ void Restaurant::Configure(int number) {
 
 const Instance& Restaurant::Attach(int number) {
   return instances_.insert_or_assign(number, module_.Attach(number)).first->second;
+}
+
+const Instance& Restaurant::Attach(int number, DiscountMode mode) {
+  Configure(number);
+  host_.SetOwnParameter(number, kModeParameter, static_cast<int>(mode));
+  return Attach(number);
 }
 
 std::string Restaurant::Price(std::string order, int64_t card, int number) const {

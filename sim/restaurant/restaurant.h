@@ -53,8 +53,10 @@ class Restaurant {
 
   // Gives an instance number the parameters of the options, which may be changed before Attach.
   void Configure(int number);
-  // These two must not overlap with any other thread's use of `instance` or `Price`.
+  // These three must not overlap with any other thread's use of `instance` or `Price`.
   const Instance& Attach(int number);
+  // Configures it first, for a mode of its own.
+  const Instance& Attach(int number, DiscountMode mode);
   void Detach(int number) { instances_.erase(number); }
 
   // The order as priced at the station, by a simple transaction that posts nothing.
