@@ -6,7 +6,6 @@
 namespace quib::bench {
 namespace {
 
-constexpr int kDishesPerSession = 10;
 constexpr std::array kDishNames = {
     "Grilled salmon with lemon butter", "Mushroom soup of the house",
     "Fish &amp; chips, large plate",    "Double espresso with cold water",
@@ -33,16 +32,16 @@ std::string Dish(int uni, std::minstd_rand& random) {
 
 }  // namespace
 
-std::string SampleOrder(int lines) {
+std::string SampleOrder(int lines, int per_session) {
   std::minstd_rand random;  // Unseeded: the same order every time.
   std::string order = "<Order visit=\"700001\" orderIdent=\"256\">";
   for (int line = 0; line < lines; ++line) {
-    if (line % kDishesPerSession == 0) {
-      order += "\r\n\t<Session" + Attribute("sessionID", 1 + line / kDishesPerSession) +
+    if (line % per_session == 0) {
+      order += "\r\n\t<Session" + Attribute("sessionID", 1 + line / per_session) +
                Attribute("printTime", "2026-03-14T19:05:00") + ">";
     }
     order += Dish(line + 1, random);
-    if ((line + 1) % kDishesPerSession == 0 || line + 1 == lines) order += "\r\n\t</Session>";
+    if ((line + 1) % per_session == 0 || line + 1 == lines) order += "\r\n\t</Session>";
   }
   return order + "\r\n</Order>";
 }

@@ -9,8 +9,8 @@ namespace quib::bench {
 inline constexpr int kFirstDishId = 1000001;
 inline constexpr int kMenuSize = 200;
 
-// An order as the host writes it: ten dishes to a session, seven attributes to a dish, and the
-// dishes' "uni" counting from 1. Fifty lines make about 7 KB.
-std::string SampleOrder(int lines);
+// An order as the host writes it: seven attributes to a dish, and the dishes' "uni" counting from
+// 1. Fifty lines make about 7 KB.
+std::string SampleOrder(int lines, int per_session = 10);
 
 }  // namespace quib::bench
