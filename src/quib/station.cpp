@@ -39,7 +39,10 @@ std::vector<std::string> CardsIn(std::string_view order, int32_t intf_id) {
 
 void StationRepricing::ForCard(HostCall& call, int32_t cash_id, std::string_view card_code) {
   const Station station(call, cash_id);
-  station.SetCurrentOrder(road_.ProcessQUIB(call, cash_id, card_code, station.GetCurrentOrder()));
+  const std::string order = station.GetCurrentOrder();
+  // Sent back, an empty answer would wipe whatever the station holds by then.
+  if (order.empty()) return;
+  station.SetCurrentOrder(road_.ProcessQUIB(call, cash_id, card_code, order));
 }
 
 void StationRepricing::ForItsOwnCards(HostCall& call, int32_t cash_id) {

@@ -19,7 +19,7 @@ class StationRepricing {
  public:
   explicit StationRepricing(PricingRoad& road) : road_(road) {}
 
-  // Prices the order for this card.
+  // Prices the order for this card. A station without an order is sent nothing.
   void ForCard(HostCall& call, int32_t cash_id, std::string_view card_code);
 
   // Prices it again for the cards whose order discounts it carries, of which the last remains. An
