@@ -51,8 +51,11 @@ void CardServer::CheckInitialized() {
       return;
     }
   }
+  // Listed first, so that a disconnection during the handshake ends this very stay. Being listed
+  // spares no instance its own negotiation.
+  const TWBXServers::Stay stay = servers->Add(name());
   WBXInit(name(), params_);
-  negotiation_.Record({params_, servers->Add(name())});
+  negotiation_.Record({params_, stay});
 }
 
 tWBXCardInfo CardServer::QueryCard(std::string_view card_code, int32_t station_code) {
