@@ -44,6 +44,8 @@ function(quib_module name)
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
   if(WIN32)
     target_sources(${name} PRIVATE "${exports}")
+    # Both lead to src/platform/entry/win32.cpp, which tidies up after the C++ runtime.
+    target_link_options(${name} PRIVATE LINKER:--entry=_LibraryEntry@12,--wrap=_imp__TlsAlloc@0)
     return()
   endif()
   # A single exported "unique" symbol of the standard library would keep dlclose from unloading.
