@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/file.h"
+#include "runtime/exceptions.h"
 #include "tests/support/support.h"
 
 namespace quib {
@@ -60,6 +61,20 @@ TEST_F(LogTest, RotatesAtTheLimitThroughTwoGenerations) {
   EXPECT_EQ(ReadWholeFile(oldest_), "previous");
 }
 
+TEST_F(LogTest, RotationWithoutAnEarlierGenerationMovesOnlyTheFile) {
+  CutLogIfMore(kRotationLimit);
+  EXPECT_EQ(ReadWholeFile(log_), "") << "The check creates the file it finds missing";
+  EXPECT_FALSE(FileExists(previous_));
+
+  WriteWholeFile(log_, std::string(kRotationLimit, 'x'));
+  CutLogIfMore(kRotationLimit);
+  EXPECT_FALSE(FileExists(log_));
+  EXPECT_FALSE(FileExists(oldest_));
+  Log("next");
+  EXPECT_EQ(ReadWholeFile(log_), "next\r\n");
+  EXPECT_EQ(ReadWholeFile(previous_).size(), size_t{kRotationLimit});
+}
+
 TEST_F(LogTest, RotatesAFileWhoseSizeHasLowBitsBelowTheLimit) {
   {
     auto file = platform::File::Open(log_, FileMode::kCreate);  // Sparse: it takes no disk.
@@ -83,6 +98,18 @@ TEST_F(LogTest, CutsInPlaceToTheMarkAndWholeBlocks) {
   EXPECT_TRUE(ReadWholeFile(log_) == "|Cut|\r\n" + content.substr(content.size() - 3 * 32'768));
   CutLogIfMore(100);
   EXPECT_EQ(ReadWholeFile(log_), "|Cut|\r\n");
+}
+
+TEST_F(LogTest, AFileOfTwoGibibytesIsNotCutInPlace) {
+  {
+    auto file = platform::File::Open(log_, FileMode::kCreate);  // Sparse: it takes no disk.
+    file->Seek(int64_t{1} << 31, SeekOrigin::kStart);
+    ASSERT_TRUE(file->Truncate());
+  }
+  EXPECT_THROW(CutLogIfMore(100'000), RangeError);
+  Log("still logging");
+  auto file = platform::File::Open(log_, FileMode::kRead);
+  EXPECT_EQ(file->Seek(0, SeekOrigin::kEnd), (int64_t{1} << 31) + 15);
 }
 
 TEST_F(LogTest, LinesFromEightThreadsArriveWholeDuringRotation) {

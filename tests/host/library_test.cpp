@@ -174,11 +174,30 @@ TEST(Library, ALiveInstanceKeepsItLoadedAfterDoneDll) {
   EXPECT_NE(sim::Module(*host, "probe_twin").Attach(test::kPlainInstance).intf(), survivor.intf());
 }
 
-TEST(Library, QuibLoadsAndUnloads) {
+// The card server is nowhere to be found, which must not keep the module from attaching.
+TEST(Library, QuibLoadsAttachesAnswersWhatItInheritsAndUnloads) {
   sim::Host host;
+  host.SetOwnParameter(1, 0, "NOWHERE");
   std::optional<sim::Module> module(host);
   EXPECT_TRUE(IsLoaded("QUIB"));
   EXPECT_EQ(module->TryAttach(1, 21).result, 3);
+  {
+    const sim::Instance quib = module->Attach(1);
+    EXPECT_EQ(quib.GetInterfaceInfo(iiProtocolVersion), "20");
+    EXPECT_EQ(quib.GetInterfaceInfo(iiDLLName), platform::kIsWin32 ? "QUIB.dll" : "QUIB.so");
+    EXPECT_EQ(quib.GetInterfaceInfo(iiNumber), "1");
+    EXPECT_EQ(quib.GetInterfaceInfo(iiReceiptXMLFormat, "held"), "held");
+    EXPECT_EQ(quib.GetErrorMessageFormat(ierException), "Exception \"%s\"");
+    EXPECT_THAT(quib.GetLastErrorParams(), testing::ElementsAre("", "", "", "", ""));
+    quib.OnError({});
+    EXPECT_EQ(quib.SetInterfaceInfo(iiAbout, "text"), 2);
+    EXPECT_EQ(quib.CloseCashShift({}), 2);
+    EXPECT_EQ(quib.CloseCommonShift({}), 2);
+    EXPECT_EQ(quib.PayTransaction({}), 2);
+    quib.OnSaveObject(HostObject::kNil);
+    EXPECT_EQ(quib.OnPrintDocument({}), 2);
+    EXPECT_TRUE(quib.Query("AFAE1E53-2431-4447-9C85-0866A28E2563"));
+  }
   module.reset();
   EXPECT_FALSE(IsLoaded("QUIB"));
   EXPECT_EQ(host.LiveReferences(), 0);
