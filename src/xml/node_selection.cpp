@@ -1,5 +1,6 @@
 // Selecting elements by name, by path and by the value of an attribute.
 #include <algorithm>
+#include <optional>
 
 #include "xml/element.h"
 #include "xml/exceptions.h"
@@ -31,6 +32,13 @@ bool Matches(const TXmlAttrData* attribute, const Variant& wanted) {
   } catch (const ConversionError&) {
     return false;
   }
+}
+
+// The name of the attribute that an expression such as "@code" stands for. Anything else after the
+// at sign is a path, and is refused as such, so that no attribute gets a name that XML cannot hold.
+std::optional<std::string_view> AttributeOf(std::string_view expression) {
+  if (!expression.starts_with('@') || !IsName(expression.substr(1))) return std::nullopt;
+  return expression.substr(1);
 }
 
 }  // namespace
@@ -77,13 +85,13 @@ IXmlElement TXmlNode::FindElement(XmlName element_name, XmlName attr_name,
 }
 
 Variant TXmlNode::Get_Values(std::string_view expression) {
-  if (expression.starts_with('@')) return GetVarAttr(expression.substr(1), "");
+  if (const auto attribute = AttributeOf(expression)) return GetVarAttr(*attribute, "");
   const IXmlNode node = SelectSingleNode(expression);
   return node ? node->Get_TypedValue() : "";
 }
 
 void TXmlNode::Set_Values(std::string_view expression, const Variant& value) {
-  if (expression.starts_with('@')) return SetVarAttr(expression.substr(1), value);
+  if (const auto attribute = AttributeOf(expression)) return SetVarAttr(*attribute, value);
   TXmlNode* node = this;
   for (const std::string_view step : StepsOf(expression)) {
     TXmlNode* child = node->SelectChild(step);

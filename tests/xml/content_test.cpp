@@ -121,6 +121,14 @@ TEST_F(XmlContent, ValuesByExpression) {
   EXPECT_EQ(e->Get_Values("a/b/c"), Variant(3));
   e->Set_Values("", 7);
   EXPECT_EQ(e->Get_Values(""), Variant(7));
+
+  // What follows an at sign must be a name, or the attribute could not be written as XML.
+  const std::string refused = TreeFault("Select node by expression is not implemented in XmlTree");
+  for (const char* expression : {"@", "@a/b", "@a b"}) {
+    EXPECT_EQ(Fault([&] { e->Set_Values(expression, 1); }), refused) << expression;
+    EXPECT_EQ(Fault([&] { e->Get_Values(expression); }), refused) << expression;
+  }
+  EXPECT_EQ(e->Get_AttrCount(), 1);
 }
 
 }  // namespace
