@@ -126,7 +126,8 @@ std::string OpenServer::Ask(uint8_t command, std::string_view block, std::string
 
 bool IsInitFunctions(std::string_view function, const TArrayOfConst& arguments) {
   if (SameText(function, kSetProtocolFunction)) return true;
-  return SameText(function, kCommandFunction) &&
+  // A command call without its block opens nothing; it is refused when it is sent.
+  return SameText(function, kCommandFunction) && !arguments.empty() &&
          IsInitCommand(ByteReader(GetString(arguments[0])).ReadPadded<uint8_t>());
 }
 

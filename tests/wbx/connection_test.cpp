@@ -162,6 +162,7 @@ TEST_F(Connection, ALostServerIsOpenedAgainButNotByTheCallsThatOpenIt) {
     call();
     EXPECT_EQ(server_.TakeCalls().size(), 1U);
   }
+  EXPECT_FALSE(IsInitFunctions("WBXAnyOperation", {}));
   EXPECT_FALSE(IsInitFunctions("WBXAnyOperation", {""}));
   EXPECT_FALSE(IsInitFunctions("WBXAnyOperation", {"\x03"}));
   EXPECT_FALSE(IsInitFunctions("WBXGetMsg", {"\x02"}));
