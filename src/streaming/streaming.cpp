@@ -43,6 +43,7 @@ void StartStreaming() {
 void StopStreaming() {
   UnregisterAllClasses();
   std::vector<const ClassInfo*>().swap(WriteAsClassicClasses());
+  NextWritePersistentMask().clear();
 }
 
 // The next mask is cleared at once, so that it does not reach the writes nested in this one.

@@ -18,7 +18,8 @@ namespace quib {
 
 // Silences the traces and registers tVarRecsStorage.
 void StartStreaming();
-// Forgets all registered classes.
+// Forgets all registered classes, the classes of the classic form and the next mask of the
+// calling thread.
 void StopStreaming();
 
 // `object` may be null. mask.h has the syntax of `mask`; "*" writes everything.

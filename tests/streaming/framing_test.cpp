@@ -162,6 +162,12 @@ TEST_F(Framing, TheNextMaskServesOneWriteOfItsOwnThread) {
   NextWritePersistentMask() = "COUNT";
   EXPECT_EQ(Write(*sample, "TITLE").structure, "TSample Title /1");
   EXPECT_EQ(Write(*sample), whole);
+
+  // Unloading forgets a mask that no write has taken.
+  NextWritePersistentMask() = "COUNT";
+  StopStreaming();
+  StartStreaming();
+  EXPECT_EQ(Write(*sample), whole);
 }
 
 TEST_F(Framing, AFailedWriteLeavesTheStreamAsItWas) {
