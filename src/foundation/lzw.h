@@ -34,4 +34,16 @@ struct Unpacked {
 std::string Pack(std::string_view bytes);
 Unpacked UnPack(std::string_view packed);
 
+// The bit string of the packed form, for those who build or read it code by code. `cache` holds
+// the `fill` bits, 0 to 7, that are not yet a whole byte, in its low bits; both start at 0.
+// A count may be at most 24 bits.
+
+// Appends the `count` low bits of `data`, and writes out the bytes that are whole, in one write.
+[[nodiscard]] LzwResult WriteBits(TStream& dest, int32_t count, int32_t data, uint8_t& cache,
+                                  uint8_t& fill);
+// Takes the next `count` bits, reading the bytes it lacks in one read. False when the stream had
+// fewer: `data` then holds the bits that came, with zeros above them.
+[[nodiscard]] bool ReadBits(TStream& sour, uint8_t count, int32_t& data, uint8_t& cache,
+                            uint8_t& fill);
+
 }  // namespace quib

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "foundation/string_stream.h"
+#include "runtime/exceptions.h"
 #include "runtime/memory_stream.h"
 #include "tests/support/support.h"
 
@@ -187,6 +188,29 @@ TEST(Lzw, WorksFromThePositionsOfItsStreamsAndStopsBehindTheEndCode) {
   }
 }
 
+TEST(Lzw, TheBitRoutinesLayCodesOutLowestBitFirst) {
+  const std::vector<int32_t> codes = {97, 98, 259, 261, 98, kEnd};
+  tStringStream packed;
+  uint8_t cache = 0;
+  uint8_t fill = 0;
+  for (const int32_t code : codes) EXPECT_EQ(WriteBits(packed, 9, code, cache, fill), cOk);
+  EXPECT_EQ(fill, 6);
+  EXPECT_EQ(WriteBits(packed, 8 - fill, 0, cache, fill), cOk);
+  EXPECT_EQ(packed.DataString(), Hex("61 c4 0c 2c 28 06 20"));
+
+  packed.SetPosition(0);
+  std::vector<int32_t> read(codes.size());
+  for (int32_t& code : read) EXPECT_TRUE(ReadBits(packed, 9, code, cache, fill));
+  EXPECT_EQ(read, codes);
+  int32_t pending = -1;
+  EXPECT_TRUE(ReadBits(packed, 2, pending, cache, fill));  // From the cache alone.
+  EXPECT_EQ(pending, 0);
+  EXPECT_EQ(fill, 0);
+  EXPECT_EQ(packed.Position(), 7);
+  EXPECT_FALSE(ReadBits(packed, 9, pending, cache, fill));
+  EXPECT_THROW(static_cast<void>(ReadBits(packed, 25, pending, cache, fill)), AssertionError);
+}
+
 TEST(Lzw, AFullDestinationIsAWriteError) {
   for (const std::string& plain : {std::string("abc"), WithoutRepeatedPairs(20000)}) {
     const std::string packed = Pack(plain);
@@ -199,6 +223,14 @@ TEST(Lzw, AFullDestinationIsAWriteError) {
     EXPECT_EQ(UnPack(to_unpack, plain_part), cErrWrite);
     EXPECT_EQ(plain_part.View(), plain.substr(0, 2));
   }
+
+  NarrowStream one_byte;
+  one_byte.room = 1;
+  uint8_t cache = 0;
+  uint8_t fill = 0;
+  EXPECT_EQ(WriteBits(one_byte, 12, 0xABC, cache, fill), cOk);
+  EXPECT_EQ(WriteBits(one_byte, 12, 0xDEF, cache, fill), cErrWrite);
+  EXPECT_EQ(one_byte.View(), Hex("BC"));
 }
 
 }  // namespace
