@@ -210,13 +210,19 @@ TEST(DictList, AllowsWhatNoHandlerForbids) {
 TEST(Translate, GoesLineByLineThroughTheDictionaryBesideTheModuleWhileStarted) {
   const std::string path = WithExtension(GetModuleSelfPathName(), ".eng");
   const OnExit remove([&] { platform::RemoveFile(path); });
-  WriteWholeFile(path, TextForm("English\none\n1\nempty\n\n"));
-
-  StartLocalize();
-  EXPECT_EQ(Translate(" one \r\nOne\r\n\r\n empty\r\none\r\n"), "1\r\nOne\r\n\r\n empty\r\n1\r\n");
-  EXPECT_EQ(Translate("one\none\rone"), "one\none\rone");
-  StopLocalize();
-  EXPECT_EQ(Translate("one"), "one");
+  for (const std::string& dictionary :
+       {TextForm("English\none\n1\nempty\n\ncard\n" + std::string(kCardInCp1251) + "\n"),
+        XmlForm(R"(langName="English" toCharset="204")",
+                R"(<T from="one" to="1"/><T from="empty"/><T from="card" to="Карта"/>)")}) {
+    WriteWholeFile(path, dictionary);
+    StartLocalize();
+    EXPECT_EQ(Translate(" one \r\nOne\r\n\r\n empty\r\none\r\n"),
+              "1\r\nOne\r\n\r\n empty\r\n1\r\n");
+    EXPECT_EQ(Translate("one\none\rone"), "one\none\rone");
+    EXPECT_EQ(Translate("card"), kCardInCp1251);
+    StopLocalize();
+    EXPECT_EQ(Translate("one"), "one");
+  }
 
   platform::RemoveFile(path);
   StartLocalize();
