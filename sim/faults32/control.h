@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct Report {
 QUIB_EXPORT void StartRecording();
 // Answers the reports kept since StartRecording, and keeps no more.
 QUIB_EXPORT std::vector<Report> StopRecording();
+
+// The codes that modules have asked to raise or to ignore.
+struct Marks {
+  std::set<int32_t> raising;
+  std::set<int32_t> ignored;
+};
+// Puts these marks in place of all others, and answers those they replace.
+QUIB_EXPORT Marks ExchangeMarks(Marks marks);
 
 // While set, no report asks to raise: as if another module kept clearing the marks.
 QUIB_EXPORT void LoseRaiseMarks(bool lose);

@@ -17,6 +17,7 @@
 namespace quib {
 namespace {
 
+using sim::faults32::Marks;
 using sim::faults32::Report;
 
 struct Library {
@@ -124,6 +125,13 @@ void StartRecording() {
 std::vector<Report> StopRecording() {
   return WithLibrary([](Library& library) {
     return std::exchange(library.recording, std::nullopt).value_or(std::vector<Report>());
+  });
+}
+
+Marks ExchangeMarks(Marks marks) {
+  return WithLibrary([&](Library& library) {
+    return Marks{.raising = std::exchange(library.raising, std::move(marks.raising)),
+                 .ignored = std::exchange(library.ignored, std::move(marks.ignored))};
   });
 }
 
