@@ -153,6 +153,15 @@ TEST_P(Stations, ACardPresentedAtTheStationAlwaysRepricesAndIsNotRemembered) {
   EXPECT_EQ(station().Order(), AnnsPricedOrder());
   EXPECT_EQ(RequestsFor(StationOrder(1000)), remembered_);
   EXPECT_EQ(station().Order(), Repriced(1000));
+
+  // A station without an order is sent nothing, which could wipe one that it has opened since.
+  station().PutOrder("");
+  std::string text = "held";
+  EXPECT_EQ(RequestsOf([&] {
+              EXPECT_EQ(instance().GetCardAddInfo(kTill.ident, 14, "1001", text), 0);
+            }),
+            Lines{"GetCurrentOrder"});
+  EXPECT_EQ(text, "held");
 }
 
 }  // namespace
