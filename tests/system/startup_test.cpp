@@ -19,8 +19,7 @@ TEST(Startup, TheErrorLibraryRaisesTheModulesCodesAndIgnoresTheStreamingTrace) {
   const Restaurant restaurant({.instances = 0});
   const faults32::Marks marks = faults32::ExchangeMarks({});
   // Tasks; argument arrays, object streams and the kernel; the card server's handshake.
-  EXPECT_THAT(marks.raising,
-              ElementsAre(110, 141, 154, 330, 331, 334, 335, 336, 339, 3811, 3812));
+  EXPECT_THAT(marks.raising, ElementsAre(110, 141, 154, 330, 331, 334, 335, 336, 339, 3811, 3812));
   EXPECT_THAT(marks.ignored, ElementsAre(18));
 }
 

@@ -157,10 +157,9 @@ TEST_P(Stations, ACardPresentedAtTheStationAlwaysRepricesAndIsNotRemembered) {
   // A station without an order is sent nothing, which could wipe one that it has opened since.
   station().PutOrder("");
   std::string text = "held";
-  EXPECT_EQ(RequestsOf([&] {
-              EXPECT_EQ(instance().GetCardAddInfo(kTill.ident, 14, "1001", text), 0);
-            }),
-            Lines{"GetCurrentOrder"});
+  EXPECT_EQ(
+      RequestsOf([&] { EXPECT_EQ(instance().GetCardAddInfo(kTill.ident, 14, "1001", text), 0); }),
+      Lines{"GetCurrentOrder"});
   EXPECT_EQ(text, "held");
 }
 
