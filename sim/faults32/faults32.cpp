@@ -17,7 +17,6 @@
 namespace quib {
 namespace {
 
-using sim::faults32::Marks;
 using sim::faults32::Report;
 
 struct Library {
