@@ -213,6 +213,10 @@ TEST_P(Checks, BonusesAndPaymentsMayHaveKindsOfTheirOwn) {
 }
 
 TEST_P(Checks, ADeletedCheckKeepsItsDiscountWhileAnotherClosedCheckStands) {
+  // A discount of a kind of its own is taken back all the same, and keeps its sign.
+  host().SetItem(kDiscounts, {.ident = 35, .properties = {{"TransactionCode", 20}}});
+  CheckLine configured = LoyaltyLine(6, 1001, 501, -100);
+  configured.ident = 35;
   const struct {
     int state;
     int number;
@@ -222,9 +226,11 @@ TEST_P(Checks, ADeletedCheckKeepsItsDiscountWhileAnotherClosedCheckStands) {
       {6, 14, true, true}, {6, 15, true, false}, {7, 14, true, false}, {6, 14, false, false}};
   for (const auto& test : cases) {
     Check check = Deleted(TypicalCheck());
+    check.sessions[0].lines.push_back(configured);
     check.sessions.push_back({.properties = {{"State", test.state}, {"CheckNum", test.number}},
                               .is_printed_check = test.is_check});
-    Postings expected{{501, kBonus, -342}, {501, kPaymentVoid, 6840}, {501, kSales, -6840}};
+    Postings expected{
+        {501, kBonus, -342}, {501, 20, -100}, {501, kPaymentVoid, 6840}, {501, kSales, -6840}};
     if (!test.keeps_discount) expected.insert(expected.begin() + 1, {501, kDiscountVoid, 760});
     EXPECT_EQ(Posted(check), expected);
   }
