@@ -312,15 +312,24 @@ TEST_P(Checks, EveryAccountGetsASalesRecordWithTheCardThatBroughtIt) {
       {CardPayment(kCardMoney, 1002, 602, 0)});
   check.currency_lines = {{.currency = kCash, .properties = {{"BasicSum", 900}}}};
   using Sale = std::tuple<int32_t, int64_t, std::optional<int64_t>, size_t>;
-  std::vector<Sale> sales;
-  for (const LedgerEntry& entry : Post(check)) {
-    if (entry.kind != kSales) continue;
-    sales.emplace_back(entry.account, entry.sum, entry.card_code, entry.vat.size());
-  }
-  EXPECT_EQ(sales, (std::vector<Sale>{{502, 900, OnTheWire(1002), 8},
-                                      {501, 900, OnTheWire(1001), 0},
-                                      {601, 900, OnTheWire(1001), 0},
-                                      {0, 900, OnTheWire(1009), 0}}));
+  const auto sales_of = [&](const Check& closed) {
+    std::vector<Sale> sales;
+    for (const LedgerEntry& entry : Post(closed)) {
+      if (entry.kind != kSales) continue;
+      sales.emplace_back(entry.account, entry.sum, entry.card_code, entry.vat.size());
+    }
+    return sales;
+  };
+  EXPECT_EQ(sales_of(check), (std::vector<Sale>{{502, 900, OnTheWire(1002), 8},
+                                                {501, 900, OnTheWire(1001), 0},
+                                                {601, 900, OnTheWire(1001), 0},
+                                                {0, 900, OnTheWire(1009), 0}}));
+
+  // Of the cards that came with an account, paying ones too, the record names the lowest code.
+  EXPECT_EQ(sales_of(CheckOf({LoyaltyLine(1, 1002, 501, 0), LoyaltyLine(2, 1009, 0, 0),
+                              LoyaltyLine(3, 1008, 0, 0)},
+                             {CardPayment(kCardMoney, 1001, 501, 0)})),
+            (std::vector<Sale>{{501, 0, OnTheWire(1001), 8}, {0, 0, OnTheWire(1008), 0}}));
 }
 
 TEST_P(Checks, APacketThatFailsInPartIsTakenBack) {
