@@ -259,5 +259,24 @@ TEST_P(Pricing, WithoutADiscountCodeTheFirstCardThatNamesOneDecides) {
             (Lines{"receipt", "image"}));
 }
 
+// Until an instance knows its discount, a discount without an ident counts as its own: it is taken
+// out before the card is asked, and stays out when the card names no discount.
+TEST_P(Pricing, WithoutADiscountCodeADiscountWithoutAnIdentIsTheModulesOwn) {
+  Open({.discount_code = 0});
+  host().SetXmlHandler(nullptr);
+  server().PutCard({.code = 1002, .discount = -4});
+  EXPECT_EQ(
+      Price(R"(<Order><S><Dish id="102" uni="1" amount="8100"><Discount amount="-900"/></Dish>)"
+            R"(<Discount id="0" uni="5" amount="-5"/><Discount id="32" amount="-7"/></S></Order>)",
+            kBobsCard),
+      Written(R"(
+<Order>
+  <S amount="5">
+    <Dish id="102" uni="1" amount="9000"/>
+    <Discount id="32" amount="-7"/>
+  </S>
+</Order>)"));
+}
+
 }  // namespace
 }  // namespace quib::test
