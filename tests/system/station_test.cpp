@@ -72,6 +72,21 @@ TEST_P(Stations, NothingGoesBackWithoutACardOfThisInterface) {
   EXPECT_EQ(RequestsFor(foreign), Lines{"GetCurrentOrder"});
 }
 
+TEST_P(Stations, TheOrderReadFromAStationIsLoggedAsItCame) {
+  const TempFolder folder;
+  Open({.log_path = folder.Path("quib.log")});
+  host().SetXmlHandler(nullptr);
+  const std::string foreign = Replaced(StationOrder(100), R"(id="77")", R"(id="78")");
+  const std::string start = ReadWholeFile(folder.Path("quib.log"));
+  EXPECT_EQ(RequestsFor(foreign), Lines{"GetCurrentOrder"});
+  EXPECT_EQ(ReadWholeFile(folder.Path("quib.log")), start + foreign + "\r\n");
+
+  EXPECT_EQ(RequestsFor(StationOrder(100)), priced_);
+  EXPECT_THAT(
+      ReadWholeFile(folder.Path("quib.log")),
+      testing::StartsWith(start + foreign + "\r\n" + StationOrder(100) + "\r\n\r\n<Order>"));
+}
+
 TEST_P(Stations, EachCardIsPricedInTurnAndTheLastRemains) {
   const std::string order = Replaced(StationOrder(1000, "7"), "</Session>",
                                      R"(<Discount id="31" uni="3" cardCode="1001">)"
