@@ -81,7 +81,10 @@ Scaled TNumeric::InternalDivNum(const TNumeric& number, int32_t max_decimal) con
 
 int64_t TNumeric::ToDec(int64_t value, int32_t decimal) const {
   if (decimal == decimal_) return value;
-  const int64_t step = DecStep(Narrow<uint8_t>(Magnitude(CheckedSub(decimal, decimal_))));
+  // Any difference beyond Max10Power overflows alike, also one too wide for DecStep's byte.
+  const uint32_t difference = Magnitude(CheckedSub(decimal, decimal_));
+  if (difference > Max10Power) ThrowOverflowError();
+  const int64_t step = DecStep(static_cast<uint8_t>(difference));
   if (decimal > decimal_) return ARound(value, step, round_rule_);
   CheckOverflow(value, step);
   return value * step;

@@ -78,6 +78,11 @@ TEST(Rounding, HoldsAtTheEndsOfTheRange) {
   EXPECT_THROW(BitsUsed(kMin), OverflowError);
   EXPECT_FALSE(MayOverflow((int64_t{1} << 59) - 1, 10));
   EXPECT_TRUE(MayOverflow(int64_t{1} << 59, 10));
+
+  const TNumeric whole(0, rrMath);
+  EXPECT_THROW(whole.ToDec(1, 19), OverflowError);
+  EXPECT_THROW(whole.ToDec(1, 256), OverflowError);
+  EXPECT_THROW(whole.ToDec(1, -300), OverflowError);
 }
 
 using Operation = void (TNumeric::*)(const TNumeric&);
