@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/money_text.h"
 #include "foundation/text_routines.h"
 #include "platform/locale.h"
 #include "runtime/checked.h"
@@ -81,10 +82,7 @@ Scaled TNumeric::InternalDivNum(const TNumeric& number, int32_t max_decimal) con
 
 int64_t TNumeric::ToDec(int64_t value, int32_t decimal) const {
   if (decimal == decimal_) return value;
-  // Any difference beyond Max10Power overflows alike, also one too wide for DecStep's byte.
-  const uint32_t difference = Magnitude(CheckedSub(decimal, decimal_));
-  if (difference > Max10Power) ThrowOverflowError();
-  const int64_t step = DecStep(static_cast<uint8_t>(difference));
+  const int64_t step = DecPower(CheckedAbs(CheckedSub(decimal, decimal_)));
   if (decimal > decimal_) return ARound(value, step, round_rule_);
   CheckOverflow(value, step);
   return value * step;
