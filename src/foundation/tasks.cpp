@@ -1,5 +1,6 @@
 #include "foundation/tasks.h"
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -22,6 +23,18 @@ constexpr int32_t kTaskFailed = 147;
 constexpr int32_t kTasksVersionTooLow = 154;
 
 constinit decltype(&entry::IsInTrustedThread) library_is_in_trusted_thread = nullptr;
+
+// Tasks started and not yet out of TTDispatcher. A waited task wakes its caller before it returns,
+// so its thread can still be in this module's code when the host unloads the module.
+constinit std::atomic<int32_t> dispatchers_in_module{0};
+
+// Marks the end of a dispatcher, as the last thing it does in this module.
+struct DispatcherExit {
+  DispatcherExit() = default;
+  DispatcherExit(const DispatcherExit&) = delete;
+  DispatcherExit& operator=(const DispatcherExit&) = delete;
+  ~DispatcherExit() { dispatchers_in_module.fetch_sub(1, std::memory_order_release); }
+};
 
 // A task's parameter. With a ReadyEvent it belongs to the waiting caller, without one to the task.
 struct tDispatcherRec {
@@ -62,6 +75,7 @@ std::exception_ptr RunReporting(const tDispatcherRec& record) noexcept {
 
 void QUIB_REGISTER TTDispatcher() {
   Guard([] {
+    const DispatcherExit leaving;
     auto* record = static_cast<tDispatcherRec*>(GetThisTaskParameter());
     Require(record != nullptr, "a task has the parameter it was started with");
     if (record->ReadyEvent == nullptr) {
@@ -77,7 +91,13 @@ void QUIB_REGISTER TTDispatcher() {
 void StartTask(tDispatcherRec& record, std::string_view comment) {
   CheckTasksVersion(kOldestTasksVersion);
   const ShortString<> name(comment);
-  CallForeign([&] { entry::NewTask(&TTDispatcher, DefaultTaskStackSize, 1, 0, &record, &name); });
+  dispatchers_in_module.fetch_add(1, std::memory_order_relaxed);
+  try {
+    CallForeign([&] { entry::NewTask(&TTDispatcher, DefaultTaskStackSize, 1, 0, &record, &name); });
+  } catch (...) {
+    dispatchers_in_module.fetch_sub(1, std::memory_order_relaxed);
+    throw;
+  }
 }
 
 }  // namespace
@@ -85,6 +105,12 @@ void StartTask(tDispatcherRec& record, std::string_view comment) {
 void StartTasks() {
   ExceptError({110, 141, kTasksVersionTooLow});
   InitFunctions();
+}
+
+void StopTasks() noexcept {
+  while (dispatchers_in_module.load(std::memory_order_acquire) != 0) {
+    platform::SleepMilliseconds(1);
+  }
 }
 
 void RunInTrustedTask(tSynchroProc proc, std::string_view comment, tDynIntegerArray ar) {

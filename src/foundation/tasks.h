@@ -17,9 +17,12 @@ inline constexpr int32_t DefaultTaskStackSize = 32764;
 using tDynIntegerArray = std::vector<int32_t>;
 using tSynchroProc = std::function<void(const tDynIntegerArray&)>;
 
-// Marks the task library's error codes as raising, and calls InitFunctions. There is nothing to
-// stop.
+// Marks the task library's error codes as raising, and calls InitFunctions.
 void StartTasks();
+
+// Waits until every task that this module started has left its code, so that the module can be
+// unloaded under it. Has no time-out: an unwaited task still at work holds the unload up.
+void StopTasks() noexcept;
 
 // Calls `proc(ar)`: at once in a trusted thread, and otherwise in a new task, which it waits for.
 // Either way, what `proc` throws is thrown here; a task first reports it as error 147.

@@ -31,6 +31,7 @@ void OnUnload() noexcept {
   StopWBX();
   StopLocalize();
   StopXml();
+  StopTasks();
   StopLog();
   StopHostFrame();
   StopStreaming();

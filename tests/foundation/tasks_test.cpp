@@ -1,6 +1,10 @@
 #include "foundation/tasks.h"
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/faults32.h"
@@ -34,6 +38,7 @@ class Tasks : public testing::Test {
   }
   ~Tasks() override {
     library::WaitUntilIdle();
+    StopTasks();  // Hangs if a task that never started, or one that ended, was still counted.
     library::SetVersion(library::kDefaultVersion);
     library::RefuseTasks(false);
     library::SetThreadOfTaskZero(std::nullopt);
@@ -102,6 +107,33 @@ TEST_F(Tasks, AnUnwaitedTaskIsAlwaysNewAndDropsItsFailureAndItsProcedure) {
   EXPECT_EQ(*captured, 7);
   EXPECT_EQ(captured.use_count(), 1);
   EXPECT_EQ(+sim::faults32::StopRecording().at(0).info.Code, 147);
+}
+
+// The host may unload the module as soon as a call returns, while the task that served it is still
+// on its way out of the module's code.
+TEST_F(Tasks, StoppingWaitsUntilEveryTaskHasLeftTheModule) {
+  std::mutex mutex;
+  std::vector<std::string> events;
+  const auto note = [&](std::string event) {
+    const std::lock_guard lock(mutex);
+    events.push_back(std::move(event));
+  };
+  platform::Event release;
+  RunInTrustedTaskNoWait(
+      [&](const tDynIntegerArray&) {
+        release.Wait();
+        note("task done");
+      },
+      "");
+  std::thread stopper([&] {
+    StopTasks();
+    note("stopped");
+  });
+  platform::SleepMilliseconds(50);
+  note("released");
+  release.Signal();
+  stopper.join();
+  EXPECT_THAT(events, ElementsAre("released", "task done", "stopped"));
 }
 
 TEST_F(Tasks, ATaskThatCannotStartRaisesAndKeepsNothing) {
