@@ -31,8 +31,8 @@ void OnUnload() noexcept {
   StopWBX();
   StopLocalize();
   StopXml();
-  StopTasks();
   StopLog();
+  StopTasks();
   StopHostFrame();
   StopStreaming();
 }
