@@ -87,15 +87,16 @@ std::optional<uint16_t> ReadAnswerTypeAndInfo(ByteReader& answer, TStream* out_a
   return answer_type;
 }
 
-// For the operator, who has to find them on the card server.
-std::string Listing(const std::vector<tPacket::Entry>& entries) {
+// For the operator, who has to find them on the card server. An error text belongs to one check,
+// but a log line needs the check's number.
+std::string Listing(const std::vector<tPacket::Entry>& entries, bool with_check) {
   std::string text;
   for (const tPacket::Entry& entry : entries) {
     const CardTransaction& transaction = entry.transaction;
     if (!text.empty()) text += "; ";
-    text += Format("kind=%d, account=%d, Sum=%s, check=%d",
-                   {transaction.Kind, transaction.AccountIdent, SumText(transaction.Sum),
-                    transaction.HXCheck});
+    text += Format("kind=%d, account=%d, Sum=%s",
+                   {transaction.Kind, transaction.AccountIdent, SumText(transaction.Sum)});
+    if (with_check) text += Format(", check=%d", {transaction.HXCheck});
   }
   return text;
 }
@@ -103,7 +104,7 @@ std::string Listing(const std::vector<tPacket::Entry>& entries) {
 // Logs at the error level. The report may not raise: what it tells of has happened.
 void Report(tPERec& record, const std::vector<tPacket::Entry>& entries) {
   if (entries.empty()) return;
-  OnTheSide([&] { ProcessError(record, {Listing(entries)}); });
+  OnTheSide([&] { ProcessError(record, {Listing(entries, true)}); });
 }
 
 tPacket RollbackOf(const std::vector<tPacket::Entry>& done) {
@@ -142,26 +143,15 @@ std::vector<tPacket::Entry> SendRollback(std::string_view server, tWBXParams& pa
   return still_posted;
 }
 
-std::string FailureText(const std::vector<tPacket::Entry>& failed) {
-  std::string text;
-  for (const tPacket::Entry& entry : failed) {
-    const CardTransaction& transaction = entry.transaction;
-    if (!text.empty()) text += "; ";
-    text += Format("kind=%d, account=%d, Sum=%s",
-                   {transaction.Kind, transaction.AccountIdent, SumText(transaction.Sum)});
-  }
-  return text;
-}
-
 // `level` is the one at which the packet was answered: a status's meaning depends on it. When the
 // rollback failed as well, the failure keeps its code, and the text names what stays posted.
 void RaiseFailure(const tWBXParams& params, int32_t level, const Outcome& outcome,
                   const std::vector<tPacket::Entry>& still_posted) {
   const uint8_t external_failure = level >= kLevelExtended ? 12 : 1;
   const bool is_external = outcome.first_failure == external_failure;
-  const std::string text = FailureText(outcome.failed);
+  const std::string text = Listing(outcome.failed, false);
   if (!is_external && still_posted.empty()) {
-    WBXServerError(params.IntfName, outcome.first_failure, text, true);
+    WBXServerError(params.IntfName, outcome.first_failure, text, true);  // It raises.
   }
   std::string message =
       is_external ? std::string(kCrLf) +
@@ -170,7 +160,7 @@ void RaiseFailure(const tWBXParams& params, int32_t level, const Outcome& outcom
   if (!still_posted.empty()) {
     message +=
         std::string(kCrLf) + Format(Translate("The rollback did not go through. Still posted: %s"),
-                                    {FailureText(still_posted)});
+                                    {Listing(still_posted, false)});
   }
   RaiseError(err3813, {params.IntfName, message, outcome.first_failure});
 }
