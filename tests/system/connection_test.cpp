@@ -101,7 +101,7 @@ TEST_P(Connection, AChangeOfLevelInTheMiddleOfACheckPostsItOnceOrNotAtAll) {
 }
 
 TEST_P(Connection, ADisconnectionIsHandledWhileAnyCallIsUnderWay) {
-  for (size_t n = 1; n <= 5; ++n) {  // Handshake, level, receipt, image, card.
+  for (size_t n = 1; n <= 5; ++n) {  // Handshake, level, card, receipt, image.
     SCOPED_TRACE(n);
     Open({.discount_code = 0});
     server().DropConnection();
