@@ -1,6 +1,8 @@
 #include "quib/card_server.h"
 
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/no_destructor.h"
 #include "runtime/checked.h"
@@ -68,12 +70,15 @@ tWBXCardInfo CardServer::QueryCard(std::string_view card_code, int32_t station_c
 
 std::string CardServer::AskDiscountService(std::string_view rows, int64_t card_code) {
   const std::lock_guard turn(TurnAt(name()));
-  if (!SendReceiptXML(name(), params_, rows, card_code)) {
-    CheckInitialized();
-    SendReceiptXMLOrRaise(name(), params_, rows, card_code);
+  // What the server answers to the document is not read. A send whose call ran has gone through,
+  // and the answer is read back on the same connection, at the same level.
+  CheckInitialized();
+  if (std::optional<std::string> answer =
+          AskThroughReceipt(name(), params_, rows, card_code, kAnswerCard, false)) {
+    return std::move(*answer);
   }
   CheckInitialized();
-  return WBXGetImage(name(), params_, kAnswerCard);
+  return std::move(*AskThroughReceipt(name(), params_, rows, card_code, kAnswerCard, true));
 }
 
 void StopCardServers() noexcept {

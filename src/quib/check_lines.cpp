@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/codes.h"
+#include "quib/own_discount.h"
 #include "runtime/checked.h"
 #include "runtime/number_text.h"
 #include "wbx/codes.h"
@@ -56,6 +57,7 @@ class LineReader {
   LineReader(HostCall& call, const Check& check) : call_(call), check_(check) {}
 
   CardBusiness Read() && {
+    LearnDiscountFromFirstCard();
     const int64_t dishes = DishDiscAmount(check_, call_.settings.DiscountID);
     ForEachLine(check_, kDiscounts, [&](iCheckItem& line) { ReadDiscountLine(line, dishes); });
     ForEachItem(*check_.printed().iPayLines(), [&](iCheckItem& line) { ReadPayLine(line); });
@@ -67,6 +69,21 @@ class LineReader {
     std::string code;
     int32_t account;
   };
+
+  // An instance that has priced nothing yet may not know which dish discounts are its own. It
+  // learns that from the card of the first loyalty line, as a pricing would.
+  void LearnDiscountFromFirstCard() {
+    if (call_.settings.DiscountID != Settings::kDiscountFromCard) return;
+    std::optional<std::string> card;
+    ForEachLine(check_, kDiscounts, [&](iCheckItem& line) {
+      if (!card && IsLoyaltyLine(line)) card = TextOf(line, "CardCode");
+    });
+    if (card) LearnDiscountID(call_, *card, check_.station_code());
+  }
+
+  bool IsLoyaltyLine(iCheckItem& line) const {
+    return IsOwnDiscount(line) && !TextOf(line, "CardCode").empty() && !IsForAnotherSeat(line);
+  }
 
   void ReadDiscountLine(iCheckItem& line, int64_t dishes) {
     const std::string code = TextOf(line, "CardCode");

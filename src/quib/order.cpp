@@ -6,7 +6,8 @@
 namespace quib {
 namespace {
 
-// Goes backwards, so the "uni" that remains is that of the first discount in the document.
+// Goes backwards, so the "uni" that remains is that of the first discount in the document that has
+// one. A discount under a dish has none, and must not rob the order discount of its own.
 void RecursiveDelete(TXmlNode& parent, int32_t discount_id, int32_t& uni) {
   for (int32_t index = parent.ChildCount() - 1; index >= 0; --index) {
     const IXmlNode child = parent.Child(index);
@@ -14,7 +15,7 @@ void RecursiveDelete(TXmlNode& parent, int32_t discount_id, int32_t& uni) {
       RecursiveDelete(*child, discount_id, uni);
       continue;
     }
-    uni = Narrow<int32_t>(child->GetIntAttr("uni"));
+    TakeUni(*child, uni);
     const int64_t discounted = parent.GetIntAttr("amount");
     parent.SetIntAttr("amount", CheckedSub(discounted, child->GetIntAttr("amount")));
     parent.RemoveChild(child);
@@ -23,8 +24,14 @@ void RecursiveDelete(TXmlNode& parent, int32_t discount_id, int32_t& uni) {
 
 }  // namespace
 
+bool IsElement(const TXmlNode& node) { return node.Get_NodeType() == NODE_ELEMENT; }
+
 bool IsDiscountElement(const TXmlNode& node) {
-  return node.Get_NodeType() == NODE_ELEMENT && node.Get_NodeName() == "Discount";
+  return IsElement(node) && node.Get_NodeName() == "Discount";
+}
+
+void TakeUni(const TXmlNode& discount, int32_t& uni) {
+  if (const auto own = Narrow<int32_t>(discount.GetIntAttr("uni")); own != 0) uni = own;
 }
 
 StrippedOrder DeleteQUIBDiscounts(std::string_view xml, int32_t discount_id) {

@@ -28,11 +28,16 @@
 
 namespace quib {
 
+// Only elements are lines, rows or parts: a comment or any other node among them is none.
+bool IsElement(const TXmlNode& node);
 bool IsDiscountElement(const TXmlNode& node);
+
+// Sets `uni` to the discount's own "uni", when it has one. Raises RangeError beyond 32 bits.
+void TakeUni(const TXmlNode& discount, int32_t& uni);
 
 struct StrippedOrder {
   std::string xml;
-  int32_t discount_uni;  // That of the first discount removed; 0 when there was none.
+  int32_t discount_uni;  // That of the first discount removed that has one; 0 for none.
 };
 
 // Removes every "Discount" with that ident, at any depth, and gives its amount back to its parent.

@@ -37,7 +37,9 @@ void MakeRows(const HostAccess& host, const TXmlNode& line, TXmlNode& rows) {
     MakeRow(host, line, rows);
   } else if (name == "Combo") {
     MakeRow(host, line, rows);
-    for (const IXmlNode& part : line.Children()) MakeRow(host, *part, rows);
+    for (const IXmlNode& part : line.Children()) {
+      if (IsElement(*part)) MakeRow(host, *part, rows);
+    }
   }
 }
 

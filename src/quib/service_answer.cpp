@@ -60,16 +60,19 @@ void RemoveSessionDiscounts(const HostAccess& host, TXmlNode& order, OwnDiscount
     for (int32_t index = session.ChildCount() - 1; index >= 0; --index) {
       const IXmlNode line = session.Child(index);
       if (!IsDiscountElement(*line) || IsCharge(host, *line)) continue;
-      if (line->GetIntAttr("id") == own.id) own.uni = Narrow<int32_t>(line->GetIntAttr("uni"));
+      if (line->GetIntAttr("id") == own.id) TakeUni(*line, own.uni);
       session.RemoveChild(line);
     }
   }
 }
 
+// A row that leaves out the price or the sum of an open-price line leaves the cashier's.
 void PriceLine(const HostAccess& host, const TXmlNode& row, TXmlNode& line) {
   if (IsOpenedPrice(host, line)) {
-    line.SetIntAttr("price", row.GetIntAttr("pricePerUnitDto"));
-    line.SetIntAttr("amount", row.GetIntAttr("cashAmountDto"));
+    if (row.AttrExists("pricePerUnitDto")) {
+      line.SetIntAttr("price", row.GetIntAttr("pricePerUnitDto"));
+    }
+    if (row.AttrExists("cashAmountDto")) line.SetIntAttr("amount", row.GetIntAttr("cashAmountDto"));
   } else {
     line.RemoveAttr("price");
   }
@@ -140,6 +143,7 @@ void ApplyAnswer(const HostAccess& host, TXmlDocument& order, const TXmlDocument
   const UniIndex lines(order);
   AddedSession added(*root);
   for (const IXmlNode& row : answer.NeedChild("HX9CMD")->Children()) {
+    if (!IsElement(*row)) continue;
     if (TXmlNode* line = lines.FindNodeByUNI(row->GetAttr("index"))) {
       PriceLine(host, *row, *line);
     } else {

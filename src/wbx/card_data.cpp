@@ -1,5 +1,6 @@
 #include "wbx/card_data.h"
 
+#include <optional>
 #include <utility>
 
 #include "foundation/lzw.h"
@@ -7,9 +8,13 @@
 #include "wbx/codes.h"
 #include "wbx/connection.h"
 #include "wbx/server_errors.h"
+#include "wbx/transport.h"
 
 namespace quib {
 namespace {
+
+constexpr std::string_view kNewConnectionBetween =
+    "WBX: the connection to the card server was made anew between a document and its answer";
 
 std::string CardCodeBlock(int64_t card_code, int32_t level) {
   std::string block;
@@ -44,6 +49,25 @@ std::string AskForImage(const OpenServer& server, int64_t card_code) {
   return std::string(reader.ReadBytes(Narrow<size_t>(size)));
 }
 
+// The image as the server stores it.
+std::string ImageOf(const OpenServer& server, int64_t card_code) {
+  std::string received = AskForImage(server, card_code);
+  if (server.level() >= kLevelExtended) return received;
+
+  Unpacked image = UnPack(received);
+  if (image.result != cOk) RaiseError(err3815);
+  return std::move(image.bytes);
+}
+
+// Raises only when the call fails: what the server answers is not read.
+void SendReceipt(const OpenServer& server, std::string_view packed, int64_t card_code) {
+  std::string request;
+  AppendValue<uint8_t>(request, CQInfoch);
+  request += CardCodeBlock(card_code, server.level());
+  request += packed;
+  server.Call(kCommandFunction, {request, server.params().InstanceName}, false);
+}
+
 }  // namespace
 
 CardMessage WBXGetMsg(std::string_view server, tWBXParams& params, int64_t card_code, bool msg2) {
@@ -64,20 +88,34 @@ CardMessage WBXGetMsg(std::string_view server, tWBXParams& params, int64_t card_
 }
 
 std::string WBXGetImage(std::string_view server, tWBXParams& params, int64_t card_code) {
-  const OpenServer open(server, params);
-  std::string received = AskForImage(open, card_code);
-  if (open.level() >= kLevelExtended) return received;
-
-  Unpacked image = UnPack(received);
-  if (image.result != cOk) RaiseError(err3815);
-  return std::move(image.bytes);
+  return ImageOf(OpenServer(server, params), card_code);
 }
 
 void SendReceiptXMLOrRaise(std::string_view server, tWBXParams& params, std::string_view document,
                            int64_t card_code) {
   const std::string packed = Pack(document);
+  SendReceipt(OpenServer(server, params), packed, card_code);
+}
+
+std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams& params,
+                                             std::string_view document, int64_t card_code,
+                                             int64_t answer_card, bool raise) {
+  const std::string packed = Pack(document);
+  uint64_t sent_under = 0;
+  try {
+    const OpenServer open(server, params);
+    SendReceipt(open, packed, card_code);
+    sent_under = open.agreement();
+  } catch (...) {
+    if (raise) throw;
+    return std::nullopt;
+  }
+
   const OpenServer open(server, params);
-  open.Ask(CQInfoch, CardCodeBlock(card_code, open.level()) + packed, "CQInfoch");
+  std::string answer = ImageOf(open, answer_card);
+  if (open.agreement() == sent_under) return answer;
+  if (raise) throw tInterfacedException(std::string(kNewConnectionBetween));
+  return std::nullopt;
 }
 
 bool SendReceiptXML(std::string_view server, tWBXParams& params, std::string_view document,

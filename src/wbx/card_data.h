@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +28,24 @@ CardMessage WBXGetMsg(std::string_view server, tWBXParams& params, int64_t card_
 // that is cut short or does not unpack raises 3815.
 std::string WBXGetImage(std::string_view server, tWBXParams& params, int64_t card_code);
 
-// Answers whether the server took the document, which only the answer code 0 shows. After false,
-// whatever the server holds for reading back may belong to an earlier document.
+// Answers whether the document went through: the remote call ran. What the server answered is not
+// read. After false, whatever the server holds for reading back may belong to an earlier document.
 [[nodiscard]] bool SendReceiptXML(std::string_view server, tWBXParams& params,
                                   std::string_view document, int64_t card_code) noexcept;
 
-// The same, for a caller that wants the cause: it raises where SendReceiptXML answers false.
+// The same, for a caller that wants the cause: it raises where SendReceiptXML answers false, with
+// eRPCRunCdeclException for a failed call.
 void SendReceiptXMLOrRaise(std::string_view server, tWBXParams& params, std::string_view document,
                            int64_t card_code);
+
+// Sends the document as a receipt, as SendReceiptXML does, and then reads back the image of
+// `answer_card`. The image counts as the answer only when no handshake came between the two: after
+// one, the server may have kept an image from before the document. Answers nothing when the send
+// failed or a handshake came between, or with `raise` raises instead (eRPCRunCdeclException or
+// tInterfacedException). A failed read raises as WBXGetImage does.
+std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams& params,
+                                             std::string_view document, int64_t card_code,
+                                             int64_t answer_card, bool raise);
 
 // Appends three lines, or on failure none: two texts of the server's, and `ToNext` in decimal.
 void WBXGetDiscLevelInfo(std::string_view server, tWBXParams& params, int32_t account,

@@ -26,8 +26,10 @@ class Connection {
     return NegotiateAlone(negotiation, server, params);
   }
 
-  // Brings `params` up to date, by a handshake if need be. The level stays while the lock is held.
-  std::shared_lock<std::shared_mutex> Open(std::string_view server, tWBXParams& params) {
+  // Brings `params` up to date, by a handshake if need be. The level stays while the lock is held,
+  // and so does `agreement`, the number of the handshake that set it.
+  std::shared_lock<std::shared_mutex> Open(std::string_view server, tWBXParams& params,
+                                           uint64_t& agreement) {
     const std::lock_guard lock(door_);
     if (tramex::IsConnected(server) && agreed_ && SameClient(*agreed_, params)) {
       params.MaxServerProtocol = agreed_->MaxServerProtocol;
@@ -36,6 +38,7 @@ class Connection {
     } else {
       params = NegotiateAlone(Handshake, server, params);
     }
+    agreement = handshakes_;
     return std::shared_lock(requests_);
   }
 
@@ -49,6 +52,7 @@ class Connection {
     const std::lock_guard alone(requests_);
     // A handshake that breaks off leaves a connection that stands, at a level nobody knows.
     agreed_.reset();
+    ++handshakes_;
     return agreed_.emplace(negotiation(server, params));
   }
 
@@ -57,6 +61,7 @@ class Connection {
   std::mutex door_;
   std::shared_mutex requests_;
   std::optional<tWBXParams> agreed_;
+  uint64_t handshakes_ = 0;  // Guarded like `agreed_`.
 };
 
 struct Connections {
@@ -106,7 +111,9 @@ int32_t RequestProtocol(std::string_view server, const tWBXParams& params) {
 }
 
 OpenServer::OpenServer(std::string_view server, tWBXParams& params)
-    : server_(server), params_(params), level_kept_(ConnectionTo(server).Open(server, params)) {}
+    : server_(server),
+      params_(params),
+      level_kept_(ConnectionTo(server).Open(server, params, agreement_)) {}
 
 tVarRecDinamicArray OpenServer::Call(std::string_view function, const TArrayOfConst& arguments,
                                      bool raise_on_error) const {

@@ -38,6 +38,9 @@ class [[nodiscard]] OpenServer {
   OpenServer(std::string_view server, tWBXParams& params);
 
   int32_t level() const { return params_.ProtocolRequested; }
+  // The handshake under which the server is open. Two requests with the same one went over one
+  // connection, with no handshake between them.
+  uint64_t agreement() const { return agreement_; }
   const tWBXParams& params() const { return params_; }
 
   // As CallFunction and CallCommand of wbx/transport.h.
@@ -52,6 +55,7 @@ class [[nodiscard]] OpenServer {
  private:
   std::string_view server_;
   const tWBXParams& params_;
+  uint64_t agreement_ = 0;
   std::shared_lock<std::shared_mutex> level_kept_;
 };
 

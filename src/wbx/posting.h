@@ -16,8 +16,13 @@ namespace quib {
 // holding that rollback. Send a packet once: the server would post it again.
 //
 // Two failures leave the accounts unknown, because the protocol has no way to ask: a call that
-// brings no answer (eRPCRunCdeclException, 3814), and a rollback that fails in its turn. Neither is
-// repeated, since the server may have acted on it.
+// brings no answer (eRPCRunCdeclException, 3814), and a rollback that fails in its turn, or whose
+// answer refuses any of its transactions. Neither is repeated, since the server may have acted on
+// it. After a failed rollback, 3813 keeps the packet's first failure and its code, and its text, as
+// a report of 3820, names the transactions that stay posted.
+//
+// From level 22 a transaction that the answer gives no status, when its code is 0, counts as
+// posted, as the protocol has it; a report of 3819 names them.
 //
 // From level 29 the server may add an answer type, which is the result, and information, of which
 // as much as unpacks is written to `out_add_info`.

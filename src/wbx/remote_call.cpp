@@ -15,7 +15,16 @@
 namespace quib {
 namespace {
 
-constexpr size_t kLongestNameInTask = 31;
+// The kernel keeps a server's and a function's name in 31 characters. A longer one would be cut on
+// some threads and not on others, and so could reach another server.
+constexpr size_t kLongestName = 31;
+
+void RequireNameFits(std::string_view what, std::string_view name) {
+  if (name.size() > kLongestName) {
+    throw tInterfacedException(Format("The %s name \"%s\" is longer than %d characters",
+                                      {what, name, static_cast<int32_t>(kLongestName)}));
+  }
+}
 
 // Owns the parameter object of a failed call, until an exception takes it.
 class FailureParam {
@@ -72,6 +81,8 @@ eRPCRunCdeclException::eRPCRunCdeclException() : server_error_(GetServerErrorCod
 bool RPCExecVarRec(std::string_view server, std::string_view function,
                    const TArrayOfConst& arguments, tVarRecDinamicArray& results,
                    uint32_t timeout_ms, tFindReturn find_return) {
+  RequireNameFits("server", server);
+  RequireNameFits("function", function);
   FreeDinamicArray(results);
   const InstanceHandle module = ModuleHandle();
   const VarRecSpan records = arguments;
@@ -94,8 +105,6 @@ bool RPCExecVarRec(std::string_view server, std::string_view function,
   if (IsInTrustedThread()) {
     call();
   } else {
-    server = server.substr(0, kLongestNameInTask);
-    function = function.substr(0, kLongestNameInTask);
     RunInTrustedTask([&](const tDynIntegerArray&) { call(); },
                      Format("RPC call %s in %s from independent thread", {function, server}));
   }

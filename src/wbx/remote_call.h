@@ -1,5 +1,7 @@
 // Calls of named functions on named servers. Any thread may make them: one that is not trusted
-// waits while a trusted task makes the call, with both names cut to 31 characters.
+// waits while a trusted task makes the call. The kernel holds names of up to 31 characters, so a
+// call to a longer server or function name raises tInterfacedException, on every thread, and
+// sends nothing.
 #pragma once
 
 #include <cstdint>

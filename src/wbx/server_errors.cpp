@@ -7,15 +7,12 @@
 #include "runtime/format.h"
 
 namespace quib {
-namespace {
 
 std::string TranslatedText(int32_t code) {
   const auto index = Narrow<size_t>(code);
   if (index < WBXErrors.size()) return Translate(WBXErrors[index]);
   return Format(Translate("Error %d"), {code});
 }
-
-}  // namespace
 
 constinit tPERec err3813{.n = 3813, .e = 1, .ns = 1, .i = 1, .s = R"(%s: Server error "%s"(%d))"};
 constinit tPERec err3814{
@@ -31,6 +28,14 @@ constinit tPERec err3817{
     .n = 3817, .e = 1, .ns = 1, .s = "WBX: too big card code (exceeds 32 bit integer)"};
 constinit tPERec err3818{
     .n = 3818, .ns = 1, .s = "WBX: old wbx_trmx.dll do not support protocol 31+"};
+constinit tPERec err3819{.n = 3819,
+                         .ns = 1,
+                         .s = "WBX: The card server gave no status, so these count as posted: %s",
+                         .ll = llError};
+constinit tPERec err3820{.n = 3820,
+                         .ns = 1,
+                         .s = "WBX: The rollback did not go through. Still posted: %s",
+                         .ll = llError};
 
 void WBXServerError(std::string_view intf_name, int32_t code, std::string_view func,
                     bool raise_error) {

@@ -355,6 +355,78 @@ TEST_P(Checks, APacketThatFailsInPartIsTakenBack) {
   EXPECT_EQ(Post(TypicalCheck()).size(), 4U);
 }
 
+// A rollback that the card server refuses in part leaves that part posted, and the operator is
+// told which: closing the check again would post it twice.
+TEST_P(Checks, ACheckThatFailsInPartWithItsRollbackRefused) {
+  server().JudgeNextPacket({.statuses = {0, 0, 18, 0}});
+  server().JudgeTransactions([](const LedgerEntry& entry) -> uint8_t {
+    return entry.kind == kDiscount && entry.sum > 0 ? 19 : 0;
+  });
+  sim::faults32::StartRecording();
+  const ExceptionDescription refusal = Thrown([&] { Post(TypicalCheck()); });
+  std::vector<std::string> logged;
+  for (const sim::faults32::Report& report : sim::faults32::StopRecording()) {
+    if (report.info.Code == 3820) logged.push_back(report.text);
+  }
+  server().JudgeTransactions(nullptr);
+  Post(TypicalCheck());
+
+  // The rollback took a packet number of its own.
+  const uint16_t again = level() < 22 ? 2 : 3;
+  const std::vector posted_again{Entry(again, kBonus, 342), Entry(again, kDiscount, -760),
+                                 Entry(again, kPayment, -6840),
+                                 Entry(again, kSales, 6840, VatTable({{1140, 20}}))};
+  EXPECT_EQ(refusal.code, 3813);
+  if (level() < 22) {
+    EXPECT_EQ(refusal.message, R"(TVNERR(3813):: Server error "Card is temporary locked"(18))");
+    EXPECT_THAT(logged, testing::IsEmpty());
+    EXPECT_EQ(server().Entries(), posted_again);
+    return;
+  }
+  EXPECT_EQ(refusal.message,
+            "TVNERR(3813):: Server error \"Card is temporary locked\r\n"
+            "The rollback did not go through. Still posted: kind=2, account=501, Sum=-7.60\"(18)");
+  EXPECT_THAT(logged, testing::ElementsAre("WBX: The rollback did not go through. Still posted: "
+                                           "kind=2, account=501, Sum=-7.60, check=15"));
+  std::vector ledger{Entry(1, kBonus, 342), Entry(1, kDiscount, -760),
+                     Entry(1, kSales, 6840, VatTable({{1140, 20}})),
+                     Entry(1, kSales, -6840, VatTable({{-1140, 20}})), Entry(1, kBonus, -342)};
+  ledger.insert(ledger.end(), posted_again.begin(), posted_again.end());
+  EXPECT_EQ(server().Entries(), ledger);
+}
+
+// The dish discounts of the module enter a check's discount the same before the instance has
+// learnt its discount from a pricing and after: it learns it from the check's card.
+TEST_P(Checks, ACheckClosedBeforeAndAfterTheFirstPricing) {
+  Open({.discount_code = 0});
+  Check check = TypicalCheck();
+  check.sessions[0].lines[1].discounts = {{.dictionary = kDiscounts,
+                                           .ident = kLoyaltyDiscount.ident,
+                                           .properties = {{"CalcAmount", -100}, {"State", 1}}}};
+  EXPECT_EQ(RequestsOf([&] { Post(check); }), (Lines{"card", "card", "packet"}));
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  EXPECT_EQ(RequestsOf([&] { Post(check); }), (Lines{"card", "packet"}));
+  EXPECT_EQ(server().Entries(), (std::vector{
+                                    Entry(1, kBonus, 342),
+                                    Entry(1, kDiscount, -860),
+                                    Entry(1, kPayment, -6840),
+                                    Entry(1, kSales, 6840, VatTable({{1140, 20}})),
+                                    Entry(2, kBonus, 342),
+                                    Entry(2, kDiscount, -860),
+                                    Entry(2, kPayment, -6840),
+                                    Entry(2, kSales, 6840, VatTable({{1140, 20}})),
+                                }));
+
+  // A card whose discount code names no discount teaches nothing, and the check is posted all the
+  // same.
+  Open({.discount_code = 0});
+  Card ann = KnownCard(kAnnsCard);
+  ann.discount = -4;
+  server().PutCard(ann);
+  Post(check);
+  EXPECT_EQ(server().Entries().at(1), Entry(1, kDiscount, -760));
+}
+
 TEST_P(Checks, ABadOneRaisesWithNothingSent) {
   host().SetItem(kCurrencies,
                  {.ident = 4, .properties = {{"MInterface", 77}, {"OBPayTransaction", 257}}});

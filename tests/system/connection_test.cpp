@@ -26,6 +26,26 @@ class Connection : public SystemTest {
 };
 QUIB_AT_EVERY_LEVEL(Connection);
 
+// The kernel holds 31 characters of a name. Cut, a name could reach another server, and only from
+// some threads, so it goes nowhere.
+TEST_P(Connection, ANameThatTheKernelCannotHoldIsRefused) {
+  Open({.instances = 0});
+  const std::string too_long = std::string(kCardServerName) + std::string(27, 'S');
+  restaurant().Configure(1);
+  host().SetOwnParameter(1, kServerNameParameter, too_long);
+  EXPECT_THAT(CallsOf([&] {
+                restaurant().Attach(1);
+                tInterfaceEventInfo info{};
+                const ExceptionDescription refusal =
+                    Thrown([&] { instance().GetCardEventInfo(kTill.ident, "1001", info); });
+                EXPECT_EQ(refusal.class_name, "tInterfacedException");
+                EXPECT_EQ(refusal.message,
+                          "The server name \"" + too_long + "\" is longer than 31 characters");
+                EXPECT_EQ(FailedPricing(TypicalOrder()).message, refusal.message);
+              }),
+              testing::IsEmpty());
+}
+
 TEST_P(Connection, AServerThatIsDownAtTheStartIsTriedAgainAtEachCall) {
   Open({.instances = 0});
   server().GoDown();
@@ -81,7 +101,7 @@ TEST_P(Connection, AChangeOfLevelInTheMiddleOfACheckPostsItOnceOrNotAtAll) {
 }
 
 TEST_P(Connection, ADisconnectionIsHandledWhileAnyCallIsUnderWay) {
-  for (size_t n = 1; n <= 5; ++n) {  // Handshake, level, receipt, image, card.
+  for (size_t n = 1; n <= 5; ++n) {  // Handshake, level, card, receipt, image.
     SCOPED_TRACE(n);
     Open({.discount_code = 0});
     server().DropConnection();

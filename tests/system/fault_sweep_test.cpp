@@ -9,6 +9,7 @@
 #include "sim/restaurant/restaurant.h"
 #include "sim/tasker32/control.h"
 #include "tests/support/support.h"
+#include "tests/system/fixture.h"
 
 namespace quib::sim {
 namespace {
@@ -140,6 +141,16 @@ Fault TasksRunOut() {
           }};
 }
 
+// The module does not read what a card server answers to a receipt document, so the server must
+// not answer a document that it refuses with the image of an earlier one (operators-guide). This
+// one takes every document, whatever code it answers.
+Fault TakesAReceiptAllTheSame(Fault fault) {
+  return {fault.name, [fault](const tramex::Call& call, const tramex::Handler& serve) {
+            if (test::RequestOf(call) == "receipt") serve(call);
+            return fault.intercept(call, serve);
+          }};
+}
+
 void AddWays(std::vector<Way>& ways, RemoteServer& peer) {
   const auto add = [&](const Fault& fault, bool takes_effect) {
     ways.push_back({peer.name() + ": " + fault.name,
@@ -157,7 +168,8 @@ void AddWays(std::vector<Way>& ways, RemoteServer& peer) {
                              Fault::CutShort(), Fault::NoResults(), TasksRunOut()}) {
     add(fault, true);
   }
-  if (peer.name() == kCardServerName) add(CardServer::AnswerCode(5), false);
+  if (peer.name() == kCardServerName)
+    add(TakesAReceiptAllTheSame(CardServer::AnswerCode(5)), false);
 }
 
 enum class Connection { kStanding, kDropped, kNeverOpened };

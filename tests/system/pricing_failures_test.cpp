@@ -38,7 +38,9 @@ QUIB_AT_EVERY_LEVEL(PricingFailures);
 TEST_P(PricingFailures, AnOrderThatTheHostCannotCalculateIsPricedAsItIs) {
   for (const char* answer :
        {R"(<HX9QueryResult Status="Error"/>)", "<Order/>", "<R><Deeper><Order/></Deeper></R>",
-        "<R><Order></R>", "Busy", "", R"(<?xml version="1.0"?>)"}) {
+        "<R><Order/></R>", "<R><Order><Session/></Order></R>",
+        "<R><Order><Session><!-- none --></Session></Order></R>", "<R><Order></R>", "Busy", "",
+        R"(<?xml version="1.0"?>)"}) {
     host().SetXmlHandler([answer](std::string_view) { return answer; });
     EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()) << answer;
   }
@@ -103,8 +105,7 @@ TEST_P(PricingFailures, ABadAnswerIsNotAppliedInPart) {
 }
 
 TEST_P(PricingFailures, ALostDocumentIsSentOnceMoreAndAnOldAnswerIsNeverRead) {
-  for (const Fault& fault : {Fault::CallFails(), Fault::KernelRaises(), Fault::DropsBefore(),
-                             CardServer::AnswerCode(3), Fault::AnswersBytes("")}) {
+  for (const Fault& fault : {Fault::CallFails(), Fault::KernelRaises(), Fault::DropsBefore()}) {
     SCOPED_TRACE(fault.name);
     Price(kOtherOrder);
     SpoilReceipts(1, fault);
@@ -120,6 +121,46 @@ TEST_P(PricingFailures, ALostDocumentIsSentOnceMoreAndAnOldAnswerIsNeverRead) {
     server().FaultsFired();
   }
   EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+}
+
+// What a card server answers to a receipt document is not read: the document has gone through
+// once the call has run.
+TEST_P(PricingFailures, WhateverTheServerAnswersToADocumentItsAnswerIsRead) {
+  const auto answers_then = [](const Fault& fault) {
+    return Fault{fault.name,
+                 [fault](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+                   serve(call);
+                   return fault.intercept(call, serve);
+                 }};
+  };
+  for (const Fault& fault :
+       {answers_then(CardServer::AnswerCode(3)), answers_then(CardServer::AnswerCode(12)),
+        Fault::EmptyAnswer(), Fault::NoResults(), answers_then(Fault::AnswersBytes("\x05 busy"))}) {
+    SCOPED_TRACE(fault.name);
+    Price(kOtherOrder);
+    SpoilReceipts(1, fault);
+    EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()); }),
+              (Lines{"receipt", "image"}));
+    EXPECT_EQ(receipts_to_spoil_, 0);
+    server().FaultsFired();
+  }
+}
+
+// A handshake between a document and its answer may have been made for a connection on which the
+// document never arrived. So the document goes once more.
+TEST_P(PricingFailures, ADocumentIsSentAgainWhenTheConnectionIsMadeAnewBeforeItsAnswer) {
+  Price(kOtherOrder);
+  const auto dropped_unheard = [&](const sim::tramex::Call&, const sim::tramex::Handler&) {
+    // The drop overtakes the document, which the server takes for a request without a level.
+    server().DropConnection();
+    sim::tramex::WaitForEvents();
+    return sim::tramex::Reply{.results = {sim::tramex::Value::Text("\x01")}};
+  };
+  SpoilReceipts(1, {"the document meets a new connection", dropped_unheard});
+  EXPECT_EQ(
+      RequestsOf([&] { EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()); }),
+      (Lines{"receipt", "handshake", "level", "image", "handshake", "level", "receipt", "image"}));
+  server().FaultsFired();
 }
 
 TEST_P(PricingFailures, AnotherInstanceCannotComeBetweenADocumentAndItsAnswer) {

@@ -251,7 +251,7 @@ TEST_P(Pricing, WithoutADiscountCodeTheFirstCardThatNamesOneDecides) {
               HasSubstr("\r\nDiscount with code \"-4\" no found. Card 1002\r\n"));
 
   EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()); }),
-            (Lines{"receipt", "image", "card"}));
+            (Lines{"card", "receipt", "image"}));
   EXPECT_EQ(server().LastCardQuery().unit, 3);
   EXPECT_EQ(RequestsOf([&] {
               EXPECT_THAT(Price(order, kBobsCard), HasSubstr(R"(id="31" amount="-1700")"));
@@ -259,24 +259,170 @@ TEST_P(Pricing, WithoutADiscountCodeTheFirstCardThatNamesOneDecides) {
             (Lines{"receipt", "image"}));
 }
 
-// Until an instance knows its discount, a discount without an ident counts as its own: it is taken
-// out before the card is asked, and stays out when the card names no discount.
-TEST_P(Pricing, WithoutADiscountCodeADiscountWithoutAnIdentIsTheModulesOwn) {
-  Open({.discount_code = 0});
+// clang-format off
+// A row that leaves out the price or the sum of an open-price dish leaves the cashier's.
+TEST_P(Pricing, AnOpenPriceIsReplacedOnlyByWhatTheRowCarries) {
+  const char* order = R"(<Order><S>
+    <Dish id="104" uni="1" quantity="1000" price="2500" amount="2500"/>
+    <Dish id="104" uni="2" quantity="1000" price="2500" amount="2500"/>
+    <Dish id="104" uni="3" quantity="1000" price="2500" amount="2500"/>
+  </S></Order>)";
+  const char* answer = R"(<HX9CMD>
+    <Row index="1" discountDto="250"/>
+    <Row index="2" pricePerUnitDto="3000" discountDto="300"/>
+    <Row index="3" cashAmountDto="2000" discountDto="200"/>
+  </HX9CMD>)";
+  Open();
   host().SetXmlHandler(nullptr);
-  server().PutCard({.code = 1002, .discount = -4});
-  EXPECT_EQ(
-      Price(R"(<Order><S><Dish id="102" uni="1" amount="8100"><Discount amount="-900"/></Dish>)"
-            R"(<Discount id="0" uni="5" amount="-5"/><Discount id="32" amount="-7"/></S></Order>)",
-            kBobsCard),
-      Written(R"(
+  server().PrepareAnswer(answer);
+  EXPECT_EQ(Price(order), Written(R"(
 <Order>
-  <S amount="5">
-    <Dish id="102" uni="1" amount="9000"/>
-    <Discount id="32" amount="-7"/>
+  <S>
+    <Dish id="104" uni="1" quantity="1000" price="2500" amount="2500"/>
+    <Dish id="104" uni="2" quantity="1000" price="3000" amount="2500"/>
+    <Dish id="104" uni="3" quantity="1000" price="2500" amount="2000"/>
+  </S>
+  <Session>
+    <Discount id="31" amount="-750" cardCode="1001">
+      <Interface id="77"/>
+    </Discount>
+  </Session>
+</Order>)"));
+
+  Open({.mode = DiscountMode::kDish});
+  server().PrepareAnswer(answer);
+  EXPECT_EQ(Price(order), Written(R"(
+<Order>
+  <S>
+    <Dish id="104" uni="1" quantity="1000" price="2500" amount="2250">
+      <Discount id="31" amount="-250"/>
+    </Dish>
+    <Dish id="104" uni="2" quantity="1000" price="3000" amount="2200">
+      <Discount id="31" amount="-300"/>
+    </Dish>
+    <Dish id="104" uni="3" quantity="1000" price="2500" amount="1800">
+      <Discount id="31" amount="-200"/>
+    </Dish>
   </S>
 </Order>)"));
 }
+
+// A comment, or any other node that is no element, is neither a row nor a line.
+TEST_P(Pricing, OnlyElementsAreRows) {
+  Open();
+  host().SetXmlHandler(nullptr);
+  server().SetService([](const Receipt&) {
+    return R"(<HX9CMD><!-- priced --><Row index="2" discountDto="100"/><!-- done --></HX9CMD>)";
+  });
+  // The writer keeps a comment where it was.
+  EXPECT_EQ(Price(R"(<Order><S><Combo id="106" uni="1" amount="1000"><!-- parts -->
+    <Dish id="101" uni="2" amount="1000"/></Combo></S></Order>)"),
+            "\r\n<Order>\r\n\t<S>\r\n\t\t<Combo id=\"106\" uni=\"1\" amount=\"1000\"><!-- parts -->"
+            "\r\n\t\t\t<Dish id=\"101\" uni=\"2\" amount=\"1000\"/>\r\n\t\t</Combo>\r\n\t</S>"
+            "\r\n\t<Session>\r\n\t\t<Discount id=\"31\" amount=\"-100\" cardCode=\"1001\">"
+            "\r\n\t\t\t<Interface id=\"77\"/>\r\n\t\t</Discount>\r\n\t</Session>\r\n</Order>");
+  EXPECT_EQ(server().LastReceipt().document, Written(R"(
+<HX9CMD>
+  <Row index="1" itemCode="" itemName="" pricePerUnitDto="1000" quantity="1000" cashAmountDto="1000" groupCode="0" ignore="0"/>
+  <Row index="2" itemCode="" itemName="" pricePerUnitDto="1000" quantity="1000" cashAmountDto="1000" groupCode="110" ignore="0"/>
+</HX9CMD>)"));
+}
+
+// The uni goes to the order discount that takes the place of the one that had it, even after
+// discounts of the module's under dishes, which have none.
+TEST_P(Pricing, ARepricedOrderDiscountKeepsItsUniAfterDishDiscounts) {
+  Open();
+  host().SetXmlHandler(nullptr);
+  EXPECT_EQ(Price(Written(R"(
+<Order>
+  <Session uni="1">
+    <Dish id="102" uni="3" amount="4050">
+      <Discount id="31" amount="-450"/>
+    </Dish>
+  </Session>
+  <Session>
+    <Discount uni="6" id="31" amount="-760" cardCode="1001">
+      <Interface id="77"/>
+    </Discount>
+  </Session>
+</Order>)")), Written(R"(
+<Order>
+  <Session uni="1">
+    <Dish id="102" uni="3" amount="4500"/>
+  </Session>
+  <Session amount="760"/>
+  <Session>
+    <Discount uni="6" id="31" amount="-450" cardCode="1001">
+      <Interface id="77"/>
+    </Discount>
+  </Session>
+</Order>)"));
+}
+// clang-format on
+
+// Until an instance knows its discount, it cannot tell its own: the card tells it first. Without
+// a discount for the card, the order goes back as it came, nobody's discount removed.
+TEST_P(Pricing, WithoutADiscountCodeTheCardIsAskedBeforeAnyDiscountIsRemoved) {
+  Open({.discount_code = 0});
+  host().SetXmlHandler(nullptr);
+  server().PutCard({.code = 1002, .discount = -4});
+  const std::string order = Written(R"(
+<Order>
+  <S>
+    <Dish id="102" uni="1" amount="8100">
+      <Discount amount="-900"/>
+    </Dish>
+    <Discount id="0" uni="5" amount="-5"/>
+    <Discount id="32" amount="-7"/>
+  </S>
+</Order>)");
+  EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(order, kBobsCard), order); }), Lines{"card"});
+}
+
+// An instance that has to learn its discount prices an order that already carries it as one that
+// knew it from the start: once, neither twice nor left out.
+// clang-format off
+TEST_P(Pricing, AnOrderPricedTwiceCarriesTheDiscountOnce) {
+  const std::string by_dish = Written(R"(
+<Order>
+  <Session uni="1">
+    <Dish id="101" uni="2" code="1" name="Soup" quantity="2000" amount="2160">
+      <Discount id="31" amount="-240"/>
+    </Dish>
+    <Dish id="102" uni="3" code="2" name="Steak" quantity="1000" amount="4050">
+      <Discount id="31" amount="-450"/>
+    </Dish>
+    <Dish id="103" uni="4" code="3" name="Tea" quantity="2000" amount="630">
+      <Discount id="31" amount="-70"/>
+    </Dish>
+  </Session>
+</Order>)");
+  const std::string twice_for_the_order = Written(R"(
+<Order>
+  <Session uni="1">
+    <Dish id="101" uni="2" code="1" name="Soup" quantity="2000" amount="2400"/>
+    <Dish id="102" uni="3" code="2" name="Steak" quantity="1000" amount="4500"/>
+    <Dish id="103" uni="4" code="3" name="Tea" quantity="2000" amount="700"/>
+  </Session>
+  <Session amount="760"/>
+  <Session>
+    <Discount id="31" amount="-760" cardCode="1001">
+      <Interface id="77"/>
+    </Discount>
+  </Session>
+</Order>)");
+  for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
+    SCOPED_TRACE(code);
+    Open({.mode = DiscountMode::kDish, .discount_code = code});
+    EXPECT_EQ(Price(by_dish), by_dish);
+    EXPECT_EQ(Price(by_dish), by_dish);
+    Open({.discount_code = code});
+    EXPECT_EQ(Price(AnnsPricedOrder()), twice_for_the_order);
+  }
+  Open({.mode = DiscountMode::kDish});
+  EXPECT_EQ(Price(TypicalOrder()), by_dish);
+}
+// clang-format on
 
 }  // namespace
 }  // namespace quib::test

@@ -244,7 +244,8 @@ TEST_F(Cards, AnImageThatIsNotWholeIsAFailure) {
   }
 }
 
-TEST_F(Cards, AReceiptCountsAsTakenOnlyWithTheAnswerCodeZero) {
+// Whatever the server answers, the call has gone through; only a failed call has not.
+TEST_F(Cards, AReceiptCountsAsSentWhenTheCallRan) {
   const auto send = [&] { return SendReceiptXML(kServer, params_, "A", kWideCode); };
   for (const int32_t level : {20, 21}) {
     server_.Open(params_, level);
@@ -254,14 +255,19 @@ TEST_F(Cards, AReceiptCountsAsTakenOnlyWithTheAnswerCodeZero) {
                 ElementsAre(Command("3E" + (level < 21 ? "08070685" : kWideCodeBytes) + kPackedA)));
   }
 
-  const Reply failures[] = {
-      {.results = {Value::Text("")}},
-      {.results = {Value::Text("\x0C")}},
-      {.results = {}},
-      {.failure = Failure::ConnectionLost()},
-      {.failure = Failure::ConnectionLost(), .raises = true},
-  };
-  for (const Reply& reply : failures) {
+  for (const Reply& reply :
+       {Reply{.results = {Value::Text("")}}, Reply{.results = {Value::Text("\x0C")}},
+        Reply{.results = {Value::Text("\x01 any answer")}}, Reply{.results = {Value::Integer(5)}},
+        Reply{.results = {}}}) {
+    server_.WillReply(reply);
+    server_.WillReply(reply);
+    EXPECT_TRUE(send());
+    EXPECT_NO_THROW(SendReceiptXMLOrRaise(kServer, params_, "A", kWideCode));
+  }
+  EXPECT_EQ(server_.TakeCalls().size(), 10U);
+
+  for (const Reply& reply : {Reply{.failure = Failure::ConnectionLost()},
+                             Reply{.failure = Failure::ConnectionLost(), .raises = true}}) {
     server_.WillReply(reply);
     EXPECT_FALSE(send());
   }

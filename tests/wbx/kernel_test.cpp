@@ -42,11 +42,9 @@ class Kernel : public ClientTest {
   ScriptedServer server_;
 };
 
-TEST_F(Kernel, OnlyACallFromAHostThreadGoesThroughATaskWhichCutsTheNames) {
-  const std::string server(40, 's');
-  const std::string function(40, 'f');
-  const std::string cut_server(31, 's');
-  const std::string cut_function(31, 'f');
+TEST_F(Kernel, OnlyACallFromAHostThreadGoesThroughATask) {
+  const std::string server(31, 's');
+  const std::string function(31, 'f');
   sim::tasker32::StartRecording();
   sim::tramex::StartRecording();
   OnBothKindsOfThread([&] {
@@ -57,14 +55,36 @@ TEST_F(Kernel, OnlyACallFromAHostThreadGoesThroughATaskWhichCutsTheNames) {
   const auto tasks = sim::tasker32::StopRecording();
   ASSERT_EQ(tasks.size(), 1U);
   EXPECT_EQ(tasks[0].comment,
-            "RPC call " + cut_function + " in " + cut_server + " from independent thread");
+            "RPC call " + function + " in " + server + " from independent thread");
   const auto calls = sim::tramex::StopRecording();
   ASSERT_EQ(calls.size(), 2U);
   EXPECT_NE(calls[0].thread, platform::CurrentThreadId());
-  EXPECT_EQ(calls[0].server + calls[0].function, cut_server + cut_function);
-  EXPECT_EQ(calls[1].server + calls[1].function, server + function);
+  for (const auto& call : calls) EXPECT_EQ(call.server + call.function, server + function);
   EXPECT_THAT(calls[0].arguments, ElementsAre(Value::Integer(7), Value::Text("text")));
   EXPECT_EQ(calls[0].timeout_ms, 250U);
+}
+
+// Cut to fit, a name could reach another server, and from some threads only.
+TEST_F(Kernel, ANameThatTheKernelCannotHoldIsRefusedOnEveryThread) {
+  const std::string fits(31, 'n');
+  const std::string too_long = fits + "2";
+  sim::tasker32::StartRecording();
+  sim::tramex::StartRecording();
+  OnBothKindsOfThread([&] {
+    for (const auto& [server, function] : {std::pair{too_long, fits}, std::pair{fits, too_long}}) {
+      tVarRecDinamicArray results;
+      const ExceptionDescription refusal =
+          Thrown([&] { (void)RPCExecVarRec(server, function, {}, results, 250); });
+      EXPECT_EQ(refusal.class_name, "tInterfacedException");
+      EXPECT_EQ(refusal.message,
+                (server == too_long ? "The server name \"" : "The function name \"") + too_long +
+                    "\" is longer than 31 characters");
+      EXPECT_THROW(RPCExecWArgsVarRecE(server, function, {}, 250), tInterfacedException);
+    }
+  });
+  EXPECT_EQ(sim::tasker32::StopRecording().size(), 0U);
+  EXPECT_EQ(sim::tramex::StopRecording().size(), 0U);
+  EXPECT_EQ(sim::faults32::OpenProtocolLevels(), 0);
 }
 
 TEST_F(Kernel, ResultsOfEveryKindArriveInTheModulesMemory) {

@@ -10,6 +10,7 @@
 #include "runtime/memory_stream.h"
 #include "runtime/scope.h"
 #include "sim/card_server/card_server.h"
+#include "sim/faults32/control.h"
 #include "tests/wbx/client_fixture.h"
 #include "wbx/codes.h"
 #include "wbx/connection.h"
@@ -181,6 +182,96 @@ TEST_F(Packets, NeitherAPacketNorItsRollbackIsSentTwice) {
   server_.WillReply(lost);
   EXPECT_THROW(Send(), eRPCRunCdeclException);
   EXPECT_EQ(server_.TakeCalls().size(), 1U);
+}
+
+// A rollback that fails, or whose answer refuses any of its transactions, has not gone through:
+// the packet's first failure keeps its code, and the text tells what stays posted.
+TEST_F(Packets, AFailedRollbackIsNotReportedAsACleanOne) {
+  const std::string first = "kind=1, account=16909060, Sum=-1.50";
+  const std::string last = "kind=8, account=9, Sum=10.00";
+  const std::string check = ", check=168496141";
+  const auto refused = [](const std::string& failure, const std::string& posted, int code) {
+    return "TVNERR(3813):Cards: Server error \"" + failure +
+           (posted.empty() ? "" : "\r\nThe rollback did not go through. Still posted: " + posted) +
+           "\"(" + std::to_string(code) + ")";
+  };
+  const Reply lost{.failure = Failure::ConnectionLost()};
+  const struct {
+    const char* answer;
+    Reply rollback;
+    std::string message;
+    std::vector<std::string> logged;  // Of 3820.
+  } cases[] = {
+      {"00 | 00 05 00",
+       {.results = {Value::Text(Hex("00 | 00 00"))}},
+       refused("Another chanel already have CAHost access", "", 5),
+       {}},
+      {"00 | 00 05 00",
+       {.results = {Value::Text(Hex("00 | 00 0C"))}},
+       refused("Another chanel already have CAHost access", first, 5),
+       {first + check}},
+      {"00 | 00 05 00",
+       {.results = {Value::Text(Hex("00 | 13 00"))}},
+       refused("Another chanel already have CAHost access", last, 5),
+       {last + check}},
+      {"00 | 00 05 00",
+       {.results = {Value::Text(Hex("0C"))}},
+       refused("Another chanel already have CAHost access", first + "; " + last, 5),
+       {first + check + "; " + last + check}},
+      {"00 | 00 05 00",
+       {.results = {Value::Text("")}},
+       refused("Another chanel already have CAHost access", first + "; " + last, 5),
+       {first + check + "; " + last + check}},
+      {"00 | 00 05 00",
+       lost,
+       refused("Another chanel already have CAHost access", first + "; " + last, 5),
+       {first + check + "; " + last + check}},
+      {"00 | 00 01 00",
+       {.results = {Value::Text(Hex("00 | 0C 00"))}},
+       refused("\r\nExternal transaction execution error (kind=7, account=8, Sum=0.05)", last, 1),
+       {last + check}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    server_.Open(params_, 23);
+    server_.WillAnswer(c.answer);
+    server_.WillReply(c.rollback);
+    const ExceptionDescription thrown = Thrown([&] { Send(); });
+    EXPECT_EQ(thrown.code, 3813);
+    EXPECT_EQ(thrown.message, c.message);
+    EXPECT_EQ(server_.TakeCalls().size(), 2U);
+    std::vector<std::string> logged;
+    for (const std::string& listing : c.logged) {
+      logged.push_back("WBX: The rollback did not go through. Still posted: " + listing);
+    }
+    EXPECT_EQ(Reported(3820), logged);
+  }
+}
+
+// The protocol counts a transaction without a status as posted, but someone has to know.
+TEST_F(Packets, TransactionsWithoutAStatusAreLoggedAsErrors) {
+  server_.Open(params_, 23);
+  sim::faults32::StartRecording();
+  server_.WillAnswer("00 | 00");
+  EXPECT_NO_THROW(Send());
+  server_.WillAnswer("00 | 00 00 00");
+  EXPECT_NO_THROW(Send());
+  server_.WillAnswer("00 | 00 05");
+  server_.WillAnswer("00");
+  EXPECT_EQ(Thrown([&] { Send(); }).code, 3813);
+  EXPECT_EQ(server_.TakeCalls().size(), 4U);
+
+  std::vector<std::string> logged;
+  for (const sim::faults32::Report& report : sim::faults32::StopRecording()) {
+    if (report.info.Code != 3819) continue;
+    EXPECT_EQ(report.info.LogLevel, llError);
+    logged.push_back(report.text);
+  }
+  const std::string prefix = "WBX: The card server gave no status, so these count as posted: ";
+  EXPECT_THAT(logged, ElementsAre(prefix + "kind=7, account=8, Sum=0.05, check=168496141; "
+                                           "kind=8, account=9, Sum=10.00, check=168496141",
+                                  prefix + "kind=8, account=9, Sum=10.00, check=168496141",
+                                  prefix + "kind=1, account=16909060, Sum=1.50, check=168496141"));
 }
 
 TEST_F(Packets, FailuresAreTranslatedAndABadTranslationCannotUndoASuccess) {
