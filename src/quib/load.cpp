@@ -34,6 +34,7 @@ void OnUnload() noexcept {
   StopCardServers();
   StopWBX();
   StopLocalize();
+  StopTramex();
   StopXml();
   StopLog();
   StopStreaming();

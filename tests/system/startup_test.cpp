@@ -46,5 +46,18 @@ TEST(Unload, LetsGoOfTheHostBeforeAnyUnitStops) {
   EXPECT_EQ(platform::FindLoadedLibrary("QUIB"), InstanceHandle::kNone);
 }
 
+// A kernel that does not wait may still be running the disconnection handler when the list of
+// card servers has gone. The module's code must stay until the handler has returned.
+TEST(Unload, WaitsForADisconnectionHandlerThatIsRunning) {
+  const tramex::KernelThatDoesNotWait kernel(/*lagging=*/false);
+  for (int round = 0; round < 50; ++round) {
+    std::optional<Restaurant> restaurant(std::in_place);
+    restaurant->server().DropConnection();
+    tramex::WaitForAHandlerToBegin();
+    restaurant.reset();
+    ASSERT_EQ(platform::FindLoadedLibrary("QUIB"), InstanceHandle::kNone);
+  }
+}
+
 }  // namespace
 }  // namespace quib::sim
