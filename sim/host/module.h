@@ -30,8 +30,8 @@ class Module {
   explicit Module(Host& host, const std::string& name = "QUIB") : host_(host), library_(name) {}
   // Calls DONEDLL and unloads. Let the instances go first, or the library stays for good.
   ~Module();
-  // Makes the end unload the library without calling DONEDLL, so that even an instance that is still
-  // alive does not keep it loaded.
+  // Makes the end unload the library without calling DONEDLL, so that even an instance that is
+  // still alive does not keep it loaded.
   void LeaveOutDoneDll() { done_dll_ = false; }
 
   bool InitDll(int32_t type, tDLLInfo& info, int32_t& error);

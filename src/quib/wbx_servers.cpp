@@ -23,8 +23,9 @@ CurrentList& Current() {
 }  // namespace
 
 TWBXServers::TWBXServers()
-    : disconnections_(evtDisconnect, tramex::ThisServer(),
-                      [names = names_](const tEventInfo& event) { HookDisconnect(*names, event); }) {}
+    : disconnections_(
+          evtDisconnect, tramex::ThisServer(),
+          [names = names_](const tEventInfo& event) { HookDisconnect(*names, event); }) {}
 
 std::optional<TWBXServers::Stay> TWBXServers::Find(std::string_view server) const {
   const std::lock_guard lock(names_->mutex);

@@ -56,9 +56,8 @@ TEST_P(Settings, ADiscountCodeNamingANegativeIdentIsGood) {
     ASSERT_EQ(restaurant().module().TryAttach(1).result, 0);
     restaurant().Attach(1);
     EXPECT_EQ(instance().GetErrorMessageFormat(13), "Bad parameters");
-    EXPECT_EQ(Price(TypicalOrder()),
-              Replaced(AnnsPricedOrder(), R"(<Discount id="31")",
-                       R"(<Discount id=")" + std::to_string(ident) + '"'));
+    EXPECT_EQ(Price(TypicalOrder()), Replaced(AnnsPricedOrder(), R"(<Discount id="31")",
+                                              R"(<Discount id=")" + std::to_string(ident) + '"'));
   }
 }
 

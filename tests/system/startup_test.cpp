@@ -5,8 +5,8 @@
 #include "platform/module.h"
 #include "runtime/scope.h"
 #include "sim/faults32/control.h"
-#include "sim/tramex/control.h"
 #include "sim/restaurant/restaurant.h"
+#include "sim/tramex/control.h"
 #include "tests/support/support.h"
 
 namespace quib::sim {

@@ -13,8 +13,9 @@ using HeapHandleFunction = intptr_t(__cdecl*)();
 HeapHandleFunction FindHeapHandleFunction() {
   const HMODULE runtime = GetModuleHandleA("msvcrt.dll");
   const FARPROC found = runtime != nullptr ? GetProcAddress(runtime, "_get_heap_handle") : nullptr;
-  return found != nullptr ? reinterpret_cast<HeapHandleFunction>(reinterpret_cast<void (*)()>(found))
-                          : nullptr;
+  return found != nullptr
+             ? reinterpret_cast<HeapHandleFunction>(reinterpret_cast<void (*)()>(found))
+             : nullptr;
 }
 
 HeapStatus WalkSystemHeap(HANDLE heap) {

@@ -1,8 +1,9 @@
 // The heap as the text of a failed allocation describes it, by either way of walking it.
+#include "platform/memory_status.h"
+
 #include <memory>
 #include <vector>
 
-#include "platform/memory_status.h"
 #include "tests/support/support.h"
 
 namespace quib::platform {
