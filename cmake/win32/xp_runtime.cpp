@@ -7,22 +7,21 @@
 #include <atomic>
 #include <cstdint>
 
+#include "tick_count.h"
+
 namespace {
 
 using TickCount64Function = ULONGLONG(WINAPI*)();
 
-// GetTickCount wraps every 49.7 days. Each reading moves the last one on by the signed difference,
-// so the count goes on past a wrap as long as something asks at least every 24 days, and readings
-// taken close together on several threads never go back.
+// Readings on several threads at once take turns in moving the count on.
 ULONGLONG WINAPI TickCountFrom32Bits() {
   static constinit std::atomic<uint64_t> last = 0;
   uint64_t seen = last.load(std::memory_order_relaxed);
   for (;;) {
-    const DWORD now = GetTickCount();
-    const auto ahead = static_cast<int32_t>(now - static_cast<DWORD>(seen));
-    if (seen != 0 && ahead <= 0) return seen;
-    const uint64_t next = seen == 0 ? now : seen + static_cast<uint32_t>(ahead);
-    if (last.compare_exchange_weak(seen, next, std::memory_order_relaxed)) return next;
+    const uint64_t next = quib::xp::NextTickCount(seen, GetTickCount());
+    if (next == seen || last.compare_exchange_weak(seen, next, std::memory_order_relaxed)) {
+      return next;
+    }
   }
 }
 
