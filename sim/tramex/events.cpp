@@ -1,5 +1,6 @@
 #include "sim/tramex/events.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -39,7 +40,8 @@ class Dispatcher {
   }
 
   // Waits for a handler of the object that is running, so that the object may then be freed. A
-  // kernel that does not wait returns at once.
+  // kernel that does not wait returns once its thread has gone into the handler, which it then
+  // may still be running: it calls none afterwards.
   void Unsubscribe(const void* object) {
     const auto of_object = [&](const auto& entry) { return entry.handler.data == object; };
     std::unique_lock lock(mutex_);
@@ -47,8 +49,14 @@ class Dispatcher {
     std::erase_if(queue_, of_object);
     if (running_for_ == object) stopped_while_running_ = true;
     changed_.notify_all();
-    if (!waits_ || std::this_thread::get_id() == thread_) return;
-    changed_.wait(lock, [&] { return running_for_ != object; });
+    if (std::this_thread::get_id() == thread_ || running_for_ != object) return;
+    if (waits_) {
+      changed_.wait(lock, [&] { return running_for_ != object; });
+      return;
+    }
+    const uint64_t taken_up = taken_up_;
+    lock.unlock();
+    while (handed_over_.load() < taken_up) std::this_thread::yield();
   }
 
   void Post(const tEventInfo& event) {
@@ -112,10 +120,12 @@ class Dispatcher {
       Delivery next = queue_.front();
       queue_.pop_front();
       running_for_ = next.handler.data;
+      const uint64_t delivery = ++taken_up_;
       begun_since_post_ = true;
       changed_.notify_all();
       if (lags_) changed_.wait_for(lock, kLag, [&] { return stopped_while_running_; });
       lock.unlock();
+      handed_over_.store(delivery);
       CallForeignQuietly([&] { next.handler.code(next.handler.data, &next.event); });
       lock.lock();
       running_for_.reset();
@@ -134,6 +144,8 @@ class Dispatcher {
   bool lags_ = false;
   bool stopped_while_running_ = false;
   bool begun_since_post_ = false;
+  uint64_t taken_up_ = 0;                  // Deliveries that this thread has taken up,
+  std::atomic<uint64_t> handed_over_ = 0;  // and of those, the ones it has gone to call.
   int32_t last_handle_ = 0;
   std::thread::id thread_;
 };
