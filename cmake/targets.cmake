@@ -43,7 +43,8 @@ function(quib_module name)
   set_target_properties(${name} PROPERTIES PREFIX "")
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
   if(WIN32)
-    target_sources(${name} PRIVATE "${exports}")
+    # Linked in whole, ahead of the runtime that needs it, so that the library loads on Windows XP.
+    target_sources(${name} PRIVATE "${exports}" "${PROJECT_SOURCE_DIR}/cmake/win32/xp_runtime.cpp")
     # Both lead to src/platform/entry/win32.cpp, which tidies up after the C++ runtime.
     target_link_options(${name} PRIVATE LINKER:--entry=_LibraryEntry@12,--wrap=_imp__TlsAlloc@0)
     return()

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,13 @@ class Meter {
     if (calls_.fetch_add(1, kRelaxed) + 1 == failing_call_.load(kRelaxed)) throw HostFault();
   }
   void CountReferences(int change) { references_.fetch_add(change, kRelaxed); }
+  // A reference given back, which the watcher, if any, hears of.
+  void CountRelease() {
+    CountReferences(-1);
+    if (release_watcher_) release_watcher_();
+  }
+  // Null for none. Set it while no module is called.
+  void WatchReleases(std::function<void()> watcher) { release_watcher_ = std::move(watcher); }
 
   // Creates, resizes or frees a host string.
   void Resize(HostString& text, size_t length);
@@ -52,6 +60,7 @@ class Meter {
   std::atomic<int64_t> strings_ = 0;
   std::atomic<int64_t> calls_ = 0;
   std::atomic<int64_t> failing_call_ = 0;
+  std::function<void()> release_watcher_;
 };
 
 // A host string for the length of one call to the module.

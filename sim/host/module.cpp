@@ -7,6 +7,7 @@
 namespace quib::sim {
 
 Module::~Module() {
+  if (!done_dll_) return;
   const auto done = reinterpret_cast<void (*)()>(Export("DONEDLL"));
   CallForeign([&] { done(); });
 }

@@ -30,6 +30,9 @@ class Module {
   explicit Module(Host& host, const std::string& name = "QUIB") : host_(host), library_(name) {}
   // Calls DONEDLL and unloads. Let the instances go first, or the library stays for good.
   ~Module();
+  // Makes the end unload the library without calling DONEDLL, so that even an instance that is
+  // still alive does not keep it loaded.
+  void LeaveOutDoneDll() { done_dll_ = false; }
 
   bool InitDll(int32_t type, tDLLInfo& info, int32_t& error);
   uint32_t ServerEvents(int32_t number) { return Events("HX9InterfaceServerEvents", number); }
@@ -47,6 +50,7 @@ class Module {
 
   Host& host_;
   Library library_;
+  bool done_dll_ = true;
 };
 
 }  // namespace quib::sim

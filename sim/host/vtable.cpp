@@ -26,8 +26,10 @@ int32_t QUIB_STDCALL AddRef(Interface* self) {
 }
 
 int32_t QUIB_STDCALL Release(Interface* self) {
-  self->meter->CountReferences(-1);
-  return 1;
+  return Guard([&] {
+    self->meter->CountRelease();
+    return 1;
+  });
 }
 
 // Never returns, so it suits any convention.

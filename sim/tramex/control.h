@@ -53,9 +53,40 @@ QUIB_EXPORT void DropConnection(std::string_view server);
 
 // Returns when every event so far has been handled. Not while events are held.
 QUIB_EXPORT void WaitForEvents();
+// Returns when the kernel's thread has begun to call a handler for the latest event. Not while
+// events are held.
+QUIB_EXPORT void WaitForAHandlerToBegin();
 // While held, events queue up and none is delivered.
 QUIB_EXPORT void HoldEvents(bool hold);
 QUIB_EXPORT size_t SubscriptionCount();
+
+// Whether StopListenEventsByObject waits for a handler of the object that is running, as it does
+// at first. The kernel is only bound not to call one afterwards. The environment variable
+// QUIB_SIM_KERNEL=does-not-wait starts the kernel without waiting.
+QUIB_EXPORT bool WaitForHandlersOnStop(bool wait);  // Answers the setting before.
+// While set, the kernel's thread holds a handler that it has taken up until that handler's object
+// is stopped, or 100 ms have passed, and then calls it: as if it had lost the processor on its way
+// into the handler. A module can then be shown what it has freed, but must not be unloaded.
+QUIB_EXPORT bool LagBehindStops(bool lag);
+
+// A kernel that does not wait, lagging or not, while this lives.
+class KernelThatDoesNotWait {
+ public:
+  explicit KernelThatDoesNotWait(bool lagging)
+      : waited_(WaitForHandlersOnStop(false)), lagged_(LagBehindStops(lagging)) {}
+  KernelThatDoesNotWait(const KernelThatDoesNotWait&) = delete;
+  KernelThatDoesNotWait& operator=(const KernelThatDoesNotWait&) = delete;
+  ~KernelThatDoesNotWait() {
+    LagBehindStops(lagged_);
+    WaitForHandlersOnStop(waited_);
+  }
+
+ private:
+  bool waited_;
+  bool lagged_;
+};
+inline constexpr const char* kKernelModeVariable = "QUIB_SIM_KERNEL";
+inline constexpr std::string_view kKernelDoesNotWait = "does-not-wait";
 
 // Forgets the calls so far, and keeps every later one, failed ones included. Until this is called
 // none is kept, so a long run stays the same size.

@@ -19,5 +19,8 @@ struct HeapStatus {
 VirtualMemoryStatus QueryVirtualMemory();
 // Walks the whole heap, so it is slow.
 HeapStatus QueryHeap();
+// The same through the C runtime's own walk, which every Windows has, and QueryHeap uses where the
+// runtime cannot name its heap. It leaves out what the heap's own records take.
+HeapStatus QueryHeapThroughRuntime();
 
 }  // namespace quib::platform

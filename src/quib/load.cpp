@@ -1,4 +1,5 @@
-// Starts the units in their fixed order, and stops them in the reverse.
+// Starts the units in their fixed order. Unloading stops the host frame first, and then the others
+// in the reverse order.
 #include "foundation/error_context.h"
 #include "foundation/localize.h"
 #include "foundation/log.h"
@@ -26,14 +27,17 @@ void OnLoad() {
 }
 
 // Also follows a load that failed halfway, so each of these copes with a unit that never started.
+// The host frame goes first: letting go of the host's callback may end an instance that the host
+// still held, and that instance must find the other units at work.
 void OnUnload() noexcept {
+  StopHostFrame();
   StopCardServers();
   StopWBX();
   StopLocalize();
+  StopTramex();
   StopXml();
   StopLog();
   StopTasks();
-  StopHostFrame();
   StopStreaming();
 }
 

@@ -1,5 +1,7 @@
 #include "quib/settings.h"
 
+#include <optional>
+
 #include "foundation/log.h"
 #include "host/codes.h"
 #include "quib/dictionaries.h"
@@ -19,10 +21,11 @@ enum OwnParameter : int32_t {
 
 constexpr int32_t kDefaultTimeoutMs = 60000;
 
-int32_t ReadDiscountID(const HostAccess& host) {
+// Nothing when the code names no active discount.
+std::optional<int32_t> ReadDiscountID(const HostAccess& host) {
   const int32_t code = host.GetIntOwnParameter(kDiscountCode);
   if (code == 0) return Settings::kDiscountFromCard;
-  return FindIdentByCode(host, kDiscounts, code).value_or(Settings::kNoSuchDiscount);
+  return FindIdentByCode(host, kDiscounts, code);
 }
 
 }  // namespace
@@ -30,7 +33,9 @@ int32_t ReadDiscountID(const HostAccess& host) {
 void ReadSettings(const HostAccess& host, Settings& settings) {
   settings.SendAddr = host.GetStrOwnParameter(kServerName);
   SetLogName(host.GetStrOwnParameter(kLogPath));
-  settings.DiscountID = ReadDiscountID(host);
+  const std::optional<int32_t> discount_id = ReadDiscountID(host);
+  settings.DiscountID = discount_id.value_or(Settings::kNoSuchDiscount);
+  settings.DiscountCodeUnknown = !discount_id;
   settings.Mode = TDiscountMode{LowBits<uint8_t>(host.GetIntOwnParameter(kDiscountMode))};
   settings.IntfID = host.GetIntSysParameter(kSystemWide, kSysHolderId, 0);
   settings.Timeout = host.GetIntOwnParameter(kTimeout);
@@ -39,7 +44,7 @@ void ReadSettings(const HostAccess& host, Settings& settings) {
 
 std::string_view SettingsComplaint(const Settings& settings) {
   if (settings.SendAddr.empty()) return "\"Ombrix netname\" is not specified";
-  if (settings.DiscountID < 0) return "\"DiscountCode\" is incorrect";
+  if (settings.DiscountCodeUnknown) return "\"DiscountCode\" is incorrect";
   return {};
 }
 

@@ -30,6 +30,8 @@ struct Settings {
   // The ident of the discount that the module writes. kDiscountFromCard until the first card that
   // is priced tells it.
   std::atomic<int32_t> DiscountID = kDiscountFromCard;
+  // The discount code names no active discount. Idents are signed, so DiscountID cannot tell.
+  bool DiscountCodeUnknown = false;
 };
 
 // Reads all but RestCode, and names the log file.

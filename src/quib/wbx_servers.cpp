@@ -23,27 +23,32 @@ CurrentList& Current() {
 }  // namespace
 
 TWBXServers::TWBXServers()
-    : disconnections_(evtDisconnect, tramex::ThisServer(),
-                      [this](const tEventInfo& event) { HookDisconnect(event); }) {}
+    : disconnections_(
+          evtDisconnect, tramex::ThisServer(),
+          [names = names_](const tEventInfo& event) { HookDisconnect(*names, event); }) {}
 
 std::optional<TWBXServers::Stay> TWBXServers::Find(std::string_view server) const {
-  const std::lock_guard lock(mutex_);
-  const auto found = servers_.find(server);
-  return found == servers_.end() ? std::nullopt : std::optional(found->second);
+  const std::lock_guard lock(names_->mutex);
+  const auto found = names_->servers.find(server);
+  return found == names_->servers.end() ? std::nullopt : std::optional(found->second);
 }
 
 TWBXServers::Stay TWBXServers::Add(std::string_view server) {
-  const std::lock_guard lock(mutex_);
-  return servers_.try_emplace(std::string(server), Stay{++last_stay}).first->second;
+  const std::lock_guard lock(names_->mutex);
+  return names_->servers.try_emplace(std::string(server), Stay{++last_stay}).first->second;
 }
 
-void TWBXServers::RemoveServer(std::string_view server) {
-  const std::lock_guard lock(mutex_);
-  if (const auto found = servers_.find(server); found != servers_.end()) servers_.erase(found);
+void TWBXServers::RemoveServer(std::string_view server) { DropName(*names_, server); }
+
+void TWBXServers::DropName(Names& names, std::string_view server) {
+  const std::lock_guard lock(names.mutex);
+  if (const auto found = names.servers.find(server); found != names.servers.end()) {
+    names.servers.erase(found);
+  }
 }
 
-void TWBXServers::HookDisconnect(const tEventInfo& event) {
-  RemoveServer(event.LoginInfo.OtherServer);
+void TWBXServers::HookDisconnect(Names& names, const tEventInfo& event) {
+  DropName(names, event.LoginInfo.OtherServer);
 }
 
 std::shared_ptr<TWBXServers> WBXServersInitialized() {

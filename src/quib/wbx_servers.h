@@ -30,10 +30,17 @@ class TWBXServers {
   void RemoveServer(std::string_view server);
 
  private:
-  void HookDisconnect(const tEventInfo& event);
+  // Shared with the disconnection handler, which the kernel may still be running when the list
+  // has gone.
+  struct Names {
+    std::mutex mutex;
+    std::map<std::string, Stay, TextLess> servers;
+  };
 
-  mutable std::mutex mutex_;
-  std::map<std::string, Stay, TextLess> servers_;
+  static void DropName(Names& names, std::string_view server);
+  static void HookDisconnect(Names& names, const tEventInfo& event);
+
+  std::shared_ptr<Names> names_ = std::make_shared<Names>();
   tramex::Subscription disconnections_;
 };
 

@@ -7,6 +7,7 @@
 #include "streaming/class_registry.h"
 #include "streaming/streaming.h"
 #include "wbx/kernel_objects.h"
+#include "wbx/tramex.h"
 
 namespace quib {
 namespace {
@@ -34,6 +35,8 @@ void StartTramex() {
   RegisterClass<tProtocols>();
   RegisterClass<tFileIdentItem>();
 }
+
+void StopTramex() noexcept { tramex::WaitForHandlers(); }
 
 void SetTypeInfoProcs(tReadPersistentProc reader, tWritePersistentProc writer) {
   const InstanceHandle module = platform::OwnModule();

@@ -1,14 +1,86 @@
 #include "wbx/tramex.h"
 
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "platform/boundary.h"
+#include "platform/no_destructor.h"
+#include "platform/system.h"
 
 namespace quib::tramex {
 namespace {
 
-void QUIB_REGISTER DeliverEvent(void* handler, tEventInfo* event) {
-  Guard([&] { (*static_cast<const EventHandler*>(handler))(*event); });
+// The live subscriptions by number. The kernel holds a number, not an address, because it may
+// still call a handler after StopListenEventsByObject has returned.
+struct Subscribers {
+  std::mutex mutex;
+  uintptr_t last = 0;
+  std::map<uintptr_t, std::shared_ptr<const EventHandler>> by_number;
+};
+
+// Calls from the kernel that are in the module's code.
+constinit std::atomic<int> calls_under_way = 0;
+
+Subscribers& TheSubscribers() {
+  static NoDestructor<Subscribers> subscribers;
+  return *subscribers;
+}
+
+void* ObjectOf(uintptr_t number) { return reinterpret_cast<void*>(number); }
+
+uintptr_t Enter(EventHandler handler) {
+  auto shared = std::make_shared<const EventHandler>(std::move(handler));
+  const std::lock_guard lock(TheSubscribers().mutex);
+  const uintptr_t number = ++TheSubscribers().last;
+  TheSubscribers().by_number.emplace(number, std::move(shared));
+  return number;
+}
+
+// The handler, once out of the list, ends after the lock is released: it may own anything.
+void Leave(uintptr_t number) noexcept {
+  std::shared_ptr<const EventHandler> leaving;
+  const std::lock_guard lock(TheSubscribers().mutex);
+  if (const auto found = TheSubscribers().by_number.find(number);
+      found != TheSubscribers().by_number.end()) {
+    leaving = std::move(found->second);
+    TheSubscribers().by_number.erase(found);
+  }
+}
+
+std::shared_ptr<const EventHandler> Find(const void* object) {
+  const std::lock_guard lock(TheSubscribers().mutex);
+  const auto found = TheSubscribers().by_number.find(reinterpret_cast<uintptr_t>(object));
+  return found == TheSubscribers().by_number.end() ? nullptr : found->second;
+}
+
+void Deliver(void* object, const tEventInfo& event) {
+  if (const std::shared_ptr<const EventHandler> handler = Find(object)) (*handler)(event);
+}
+
+// A call for a subscription that has ended does nothing. The count comes down as the last thing
+// that the call does here, since unloading waits for it; so Guard is not the only statement. A
+// handler that raises leaves through the kernel, and takes itself off the count first.
+void QUIB_REGISTER DeliverEvent(void* object, tEventInfo* event) {
+  calls_under_way.fetch_add(1, std::memory_order_relaxed);
+  Guard([&] {
+    try {
+      Deliver(object, *event);
+    } catch (...) {
+      calls_under_way.fetch_sub(1, std::memory_order_release);
+      throw;
+    }
+  });
+  calls_under_way.fetch_sub(1, std::memory_order_release);
+}
+
+void ListenEvent(uint32_t event_type, std::string_view server, uintptr_t number) {
+  const ShortString<> name(server);
+  const tEventHandler method{DeliverEvent, ObjectOf(number)};
+  int32_t handle = 0;  // Ends nothing: the kernel ends subscriptions by their object.
+  CallForeign([&] { entry::ListenEvent(event_type, name.length_byte(), &handle, method); });
 }
 
 }  // namespace
@@ -24,21 +96,29 @@ std::string ThisServer() {
   return std::string(name.view());
 }
 
-int32_t ListenEvent(uint32_t event_type, std::string_view server, EventHandler& handler) {
-  const ShortString<> name(server);
-  const tEventHandler method{DeliverEvent, &handler};
-  int32_t handle = 0;
-  CallForeign([&] { entry::ListenEvent(event_type, name.length_byte(), &handle, method); });
-  return handle;
+void StopListenEventsByObject(const void* object) noexcept {
+  CallForeignQuietly([&] { entry::StopListenEventsByObject(object); });
 }
 
-void StopListenEventsByObject(const EventHandler& handler) noexcept {
-  CallForeignQuietly([&] { entry::StopListenEventsByObject(&handler); });
+// Polls, as anything that the last call did after telling would be done in code about to go.
+void WaitForHandlers() noexcept {
+  while (calls_under_way.load(std::memory_order_acquire) != 0) platform::SleepMilliseconds(1);
 }
 
 Subscription::Subscription(uint32_t event_type, std::string_view server, EventHandler handler)
-    : handler_(std::move(handler)) {
-  ListenEvent(event_type, server, handler_);
+    : number_(Enter(std::move(handler))) {
+  try {
+    ListenEvent(event_type, server, number_);
+  } catch (...) {
+    Leave(number_);
+    throw;
+  }
+}
+
+// Out of the list first: a call that the kernel begins after that does nothing.
+Subscription::~Subscription() {
+  Leave(number_);
+  StopListenEventsByObject(ObjectOf(number_));
 }
 
 }  // namespace quib::tramex

@@ -19,25 +19,28 @@ std::string ThisServer();
 // Runs on a thread of the kernel's. What it throws goes to the kernel.
 using EventHandler = std::function<void(const tEventInfo&)>;
 
-// Has `handler` called for each event of that type on the station `server`, and answers the
-// subscription's handle. The kernel knows the handler by its address, so it must stay where it is
-// until StopListenEventsByObject.
-int32_t ListenEvent(uint32_t event_type, std::string_view server, EventHandler& handler);
+// Ends every subscription of the object, the data of the handlers' method pointers. The kernel
+// calls none of them afterwards, but it need not wait for one that is under way.
+void StopListenEventsByObject(const void* object) noexcept;
 
-// Ends every subscription of the handler. The kernel may wait here for a call that is under way,
-// so hold no lock that the handler takes.
-void StopListenEventsByObject(const EventHandler& handler) noexcept;
+// Returns when no handler is running in the module's code. For unloading, after every subscription
+// has ended; called from a handler, it never returns.
+void WaitForHandlers() noexcept;
 
-// The two as one scope. Declare it after everything that the handler uses.
+// Has the handler called for each event of that type on the station `server` while this lives. A
+// call may still be under way, or just beginning, when this has ended: the handler shares in what
+// it uses rather than pointing to it, and lives until the last such call has returned.
 class [[nodiscard]] Subscription {
  public:
   Subscription(uint32_t event_type, std::string_view server, EventHandler handler);
   Subscription(const Subscription&) = delete;
   Subscription& operator=(const Subscription&) = delete;
-  ~Subscription() { StopListenEventsByObject(handler_); }
+  ~Subscription();
 
  private:
-  EventHandler handler_;
+  // How the kernel knows this subscription: never the same twice in a load of the module, so that
+  // a late call cannot reach another subscription's handler.
+  uintptr_t number_;
 };
 
 }  // namespace quib::tramex

@@ -121,6 +121,24 @@ TEST_P(Connection, ADisconnectionIsHandledWhileAnyCallIsUnderWay) {
   }
 }
 
+// Ends the list of card servers while the kernel's thread is on its way into the disconnection
+// handler, and the kernel does not wait for it.
+TEST(Connections, OutliveAKernelThatDoesNotWaitForItsHandlers) {
+  const sim::tramex::KernelThatDoesNotWait kernel(/*lagging=*/true);
+  Restaurant restaurant({.instances = 0});
+  restaurant.Configure(1);
+  for (int round = 0; round < 10; ++round) {
+    restaurant.Attach(1);
+    restaurant.server().DropConnection();
+    sim::tramex::WaitForAHandlerToBegin();
+    restaurant.Detach(1);
+  }
+  sim::tramex::WaitForEvents();
+  EXPECT_EQ(sim::tramex::SubscriptionCount(), 0U);
+  restaurant.Attach(1);
+  EXPECT_EQ(restaurant.Price(TypicalOrder(), kAnnsCard), AnnsPricedOrder());
+}
+
 // A drop may overtake any request, so calls may fail and the server may see one without a level.
 TEST(Connections, SurviveThreadsDisconnectionsAndInstancesThatComeAndGo) {
   Restaurant restaurant({.discount_code = 0});

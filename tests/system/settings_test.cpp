@@ -45,6 +45,22 @@ TEST_P(Settings, BadOnesRefuseTheInstanceUntilTheyAreMended) {
   EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
 }
 
+// Host idents are signed, so a discount found by its code may have any ident, -1 included.
+TEST_P(Settings, ADiscountCodeNamingANegativeIdentIsGood) {
+  for (const int32_t ident : {-1, -7}) {
+    SCOPED_TRACE(ident);
+    Open({.instances = 0});
+    host().SetItem(kDiscounts, {.ident = ident, .code = 61, .properties = {{"Status", 1}}});
+    restaurant().Configure(1);
+    host().SetOwnParameter(1, kDiscountCodeParameter, 61);
+    ASSERT_EQ(restaurant().module().TryAttach(1).result, 0);
+    restaurant().Attach(1);
+    EXPECT_EQ(instance().GetErrorMessageFormat(13), "Bad parameters");
+    EXPECT_EQ(Price(TypicalOrder()), Replaced(AnnsPricedOrder(), R"(<Discount id="31")",
+                                              R"(<Discount id=")" + std::to_string(ident) + '"'));
+  }
+}
+
 // A refused instance is never handed out. To ask it for the reason, the host must have kept the
 // pointer that came with its questions.
 TEST_P(Settings, TheErrorTextNamesTheFirstBadOne) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <memory>
 
 #include "platform/system.h"
@@ -164,6 +165,23 @@ TEST_F(Kernel, ASubscriberHearsOfALostServerUntilItLeaves) {
   }
   connect_and_drop();
   EXPECT_THAT(lost, ElementsAre(kServer));
+}
+
+// A kernel need not wait for a handler that it has taken up as the subscription ends. Begun after
+// the end, it finds nothing to call.
+TEST_F(Kernel, ASubscriptionThatHasEndedIsNotCalledLate) {
+  const sim::tramex::KernelThatDoesNotWait kernel(/*lagging=*/true);
+  server_.WillReturn({});
+  Call();
+  const auto calls = std::make_shared<std::atomic<int>>(0);
+  {
+    const tramex::Subscription subscription(evtDisconnect, tramex::ThisServer(),
+                                            [calls](const tEventInfo&) { ++*calls; });
+    sim::tramex::DropConnection(kServer);
+    sim::tramex::WaitForAHandlerToBegin();
+  }
+  sim::tramex::WaitForEvents();
+  EXPECT_EQ(*calls, 0);
 }
 
 // A copy that the kernel makes through the module's writer and reader, by the name of its class.

@@ -26,4 +26,6 @@ HeapStatus QueryHeap() {
   return {.allocated = heap.uordblks + heap.hblkhd, .address_space = heap.arena + heap.hblkhd};
 }
 
+HeapStatus QueryHeapThroughRuntime() { return QueryHeap(); }
+
 }  // namespace quib::platform
