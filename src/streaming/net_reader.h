@@ -66,7 +66,8 @@ class TNetReader : public TFiler, public ValueReader {
   // Merges the items by ident. The tag vaCollection has been read already.
   void ReadSortCollection(TSortCollection& collection, TPersistent* parent_info);
   // An identified item without its collection. It is read into `item`, or else into a new one: of
-  // PseudoCollectionParent if that is set, otherwise of `item_class`.
+  // PseudoCollectionParent if that is set, otherwise of `item_class`. An item that declined to be
+  // written leaves `item` as it was, and makes none.
   ReadResult ReadPseudoCollection(TIdentItem* item, const ClassInfo* item_class,
                                   TPersistent* parent_info);
 

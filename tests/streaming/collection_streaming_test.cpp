@@ -219,6 +219,27 @@ TEST_F(CollectionStreaming, ASingleItemTravelsWithItsIdent) {
   EXPECT_EQ(parent.Count(), 1);
 }
 
+TEST_F(CollectionStreaming, ADeclinedSingleItemReadsBackAsNone) {
+  TShyGuest shy(300);
+  shy.Name = "Shy";
+  const Listing declined = Write(shy);
+  ASSERT_EQ(declined, (Listing{"TShyGuest /1", "0E 00"}));
+
+  TGuest old(1);
+  old.Age = 7;
+  Read(&old, declined);
+  EXPECT_EQ(old.GetIdent(), 1);
+  EXPECT_EQ(old.Age, 7);
+
+  const Listing none{"TGuest /1", "0E 00"};
+  EXPECT_EQ(Read(nullptr, none).object, nullptr);
+  TGuests parent;
+  PseudoCollectionParent() = &parent;
+  EXPECT_EQ(Read(nullptr, none).object, nullptr);
+  EXPECT_EQ(parent.Count(), 0);
+  EXPECT_EQ(PseudoCollectionParent(), nullptr);
+}
+
 struct TDefiner : TPersistent {
   TCollection items{TSampleItem::Class()};
   int32_t Last = 0;
