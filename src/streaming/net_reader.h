@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "streaming/class_info.h"
@@ -153,6 +155,9 @@ class TNetReader : public TFiler, public ValueReader {
   StreamInput structure_;
   // The name of the value that stands next, until a defined property takes it.
   std::optional<std::string> pending_name_;
+
+  // Where SkipSubStructure ended, by where and at which level it began.
+  std::map<std::pair<size_t, uint8_t>, size_t> passed_structures_;
 
   // Of the component tree that is being read.
   TComponent* lookup_root_ = nullptr;
