@@ -13,19 +13,21 @@
 namespace quib {
 namespace {
 
-// Recursive: a component may read another tree while it is being read.
-std::recursive_mutex& GlobalNameSpace() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-
+// A name that no root of the name space bears.
 std::string UniqueGlobalName(const std::string& name) {
-  if (name.empty() || FindGlobalComponent == nullptr) return name;
   std::string unique = name;
   for (int32_t number = 1; FindGlobalComponent(unique) != nullptr; ++number) {
     unique = Format("%s_%d", {name, number});
   }
   return unique;
+}
+
+// A reference that its own tree does not resolve may begin with the name of another root.
+TComponent* FindGlobalReference(std::string_view name) {
+  const size_t dot = name.find(kPathSeparator);
+  if (dot == std::string_view::npos) return nullptr;
+  TComponent* root = FindGlobalComponent(name.substr(0, dot));
+  return root != nullptr ? root->FindNestedComponent(name.substr(dot + 1)) : nullptr;
 }
 
 const ClassInfo& AsComponentClass(const ClassInfo* type, std::string_view name) {
@@ -50,7 +52,7 @@ TNetReader::ComponentPrefix TNetReader::ReadPrefix() {
 
 ReadResult TNetReader::ReadRootComponent(TComponent* root) {
   ReadSignature();
-  const std::lock_guard lock(GlobalNameSpace());
+  const std::lock_guard lock(GlobalNameSpaceLock());
   ReadPrefix();
   const std::string class_name = ReadName();
   const std::string name = ReadName();
@@ -166,6 +168,7 @@ void TNetReader::DoFixupReferences() {
     if (instance == nullptr) continue;
     ReferenceName(fixup.name);
     TPersistent* target = fixup.root->FindNestedComponent(fixup.name);
+    if (target == nullptr) target = FindGlobalReference(fixup.name);
     fixup.property->set(*instance, target);
   }
 }
