@@ -19,30 +19,31 @@ void XmlAttributeList::Set(TXmlAttrData attribute) {
 }
 
 void XmlAttributeList::Append(TXmlAttrData attribute) {
-  const bool indexed = !positions_.empty();
   items_.push_back(std::move(attribute));
-  if (indexed) positions_.emplace(items_.back().NameID(), Count() - 1);
+  if (positions_) positions_->emplace(items_.back().NameID(), Count() - 1);
 }
 
 void XmlAttributeList::Remove(int32_t name_id) {
   const int32_t at = IndexOf(name_id);
   if (at < 0) return;
   items_.erase(items_.begin() + at);
-  positions_.clear();
+  positions_.reset();
 }
 
 int32_t XmlAttributeList::IndexedPosition(int32_t name_id) const {
-  if (positions_.empty()) {
-    positions_.reserve(items_.size());
-    for (int32_t at = 0; at < Count(); ++at) positions_.emplace(items_[static_cast<size_t>(at)].NameID(), at);
+  if (!positions_) {
+    positions_ = std::make_unique<std::unordered_map<int32_t, int32_t>>(items_.size());
+    for (int32_t at = 0; at < Count(); ++at) {
+      positions_->emplace(items_[static_cast<size_t>(at)].NameID(), at);
+    }
   }
-  const auto found = positions_.find(name_id);
-  return found != positions_.end() ? found->second : -1;
+  const auto found = positions_->find(name_id);
+  return found != positions_->end() ? found->second : -1;
 }
 
 void XmlAttributeList::TranslateNames(const TXmlNameTable& from, TXmlNameTable& to) {
   for (TXmlAttrData& item : items_) item.SetNameID(to.Translate(item.NameID(), from));
-  positions_.clear();
+  positions_.reset();
 }
 
 }  // namespace quib

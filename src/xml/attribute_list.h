@@ -55,6 +55,18 @@ class TXmlAttrData {
 // The attributes of a node, each name once, in the order in which the names were first set.
 class XmlAttributeList {
  public:
+  XmlAttributeList() = default;
+  // A copy makes its own index when it needs one.
+  XmlAttributeList(const XmlAttributeList& other) : items_(other.items_) {}
+  XmlAttributeList& operator=(const XmlAttributeList& other) {
+    items_ = other.items_;
+    positions_.reset();
+    return *this;
+  }
+  XmlAttributeList(XmlAttributeList&&) noexcept = default;
+  XmlAttributeList& operator=(XmlAttributeList&&) noexcept = default;
+  ~XmlAttributeList() = default;
+
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
@@ -78,7 +90,7 @@ class XmlAttributeList {
   void Remove(int32_t name_id);
   void Clear() {
     items_.clear();
-    positions_.clear();
+    positions_.reset();
   }
 
   void TranslateNames(const TXmlNameTable& from, TXmlNameTable& to);
@@ -101,9 +113,9 @@ class XmlAttributeList {
   void Append(TXmlAttrData attribute);
 
   std::vector<TXmlAttrData> items_;
-  // The positions by name ID, of all the items or of none: made at the first search that needs it,
-  // and dropped by a change that moves items.
-  mutable std::unordered_map<int32_t, int32_t> positions_;
+  // The positions of all the items by name ID: made at the first search that needs it, and dropped
+  // by a change that moves items.
+  mutable std::unique_ptr<std::unordered_map<int32_t, int32_t>> positions_;
 };
 
 }  // namespace quib

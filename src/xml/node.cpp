@@ -1,6 +1,7 @@
 // A node's identity: its kind, its document, its name table, and its clones.
 #include "xml/node.h"
 
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -106,14 +107,15 @@ bool TXmlNode::Holds(const TXmlNode& node) {
   // The way up from `node` is known while each node on it stands in one place; the way down from
   // here is always known. They are taken step by step in turn, so the shorter one answers.
   const TXmlNode* up = &node;
-  Walk down(*this);
+  std::optional<Walk> down;  // Most often the way up ends at once.
   while (true) {
     if (up != nullptr) {
       if (up == this) return true;
       if (up->places_ == 0) return false;
       up = up->places_ == 1 ? up->parent_ : nullptr;
     }
-    const TXmlNode* below = down.Next();
+    if (!down) down.emplace(*this);
+    const TXmlNode* below = down->Next();
     if (below == nullptr) return false;
     if (below == &node) return true;
   }
