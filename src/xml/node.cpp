@@ -106,8 +106,9 @@ void TXmlNode::PrepareToJoin(const TXmlNode& parent) {
 bool TXmlNode::Holds(const TXmlNode& node) {
   // The way up from `node` is known while each node on it stands in one place; the way down from
   // here is always known. They are taken step by step in turn, so the shorter one answers.
+  if (ChildCount() == 0) return &node == this;  // As every node that a reader inserts.
   const TXmlNode* up = &node;
-  std::optional<Walk> down;  // Most often the way up ends at once.
+  std::optional<Walk> down;  // Built from below, the way up ends at once.
   while (true) {
     if (up != nullptr) {
       if (up == this) return true;
