@@ -118,17 +118,16 @@ int Run(int argc, char** argv) {
   Register("streaming_large", Streaming, large_streams);
 
   const auto bytes = [](size_t count) { return static_cast<double>(count); };
-  return RunAndCompare(
-      argc, argv,
-      {{"hostile_attributes_growth",
-        {"attributes_large", bytes(many_attributes.size())},
-        {"attributes_small", bytes(few_attributes.size())}},
-       {"hostile_insertion_growth",
-        {"insertion_large", bytes(long_chain * kBytesPerLevel)},
-        {"insertion_small", bytes(short_chain * kBytesPerLevel)}},
-       {"hostile_streaming_growth",
-        {"streaming_large", bytes(large_streams.Size())},
-        {"streaming_small", bytes(small_streams.Size())}}});
+  return RunAndCompare(argc, argv,
+                       {{"hostile_attributes_growth",
+                         {"attributes_large", bytes(many_attributes.size())},
+                         {"attributes_small", bytes(few_attributes.size())}},
+                        {"hostile_insertion_growth",
+                         {"insertion_large", bytes(long_chain * kBytesPerLevel)},
+                         {"insertion_small", bytes(short_chain * kBytesPerLevel)}},
+                        {"hostile_streaming_growth",
+                         {"streaming_large", bytes(large_streams.Size())},
+                         {"streaming_small", bytes(small_streams.Size())}}});
 }
 
 }  // namespace

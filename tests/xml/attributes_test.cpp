@@ -49,7 +49,8 @@ TEST(XmlAttributes, ThousandsKeepTheirOrderAndOverwrite) {
 
   const IXmlDocument document = LoadXmlDocumentFromXML(xml);
   const IXmlElement read = document->Get_DocumentElement();
-  const IXmlElement loaded = LoadXmlDocumentFromXML(document->Get_BinaryXML())->Get_DocumentElement();
+  const IXmlElement loaded =
+      LoadXmlDocumentFromXML(document->Get_BinaryXML())->Get_DocumentElement();
   for (const IXmlElement& e : {read, loaded}) {
     ASSERT_EQ(e->Get_AttrCount(), kCount);
     EXPECT_EQ(e->Get_AttrName(1), "a1");
