@@ -86,7 +86,8 @@ class TComponent : public TPersistent {
 // The program's global name space: the roots that a reference from another tree names first, as
 // "Other.Ok" names Ok in the root Other. A root stays in it until it is removed or destroyed. The
 // reader holds its lock while it reads a root, and gives that root a name that no root in it bears.
-// A reference to a root that is not in the name space when the tree is read stays empty.
+// A reference to a root that is not in the name space when its tree is read stays empty, until a
+// later read of a root ends while that root is in it.
 void AddGlobalComponent(TComponent& root);
 void RemoveGlobalComponent(const TComponent& root);
 // Without regard to case. Null when no root in the name space bears the name.

@@ -149,6 +149,7 @@ class TNetReader : public TFiler, public ValueReader {
   void LoadComponent(TComponent& component, ComponentPrefix prefix, std::string_view name);
   void ReadPropertiesAndChildren(TComponent& component);
   void DoFixupReferences();
+  TComponent* FindGlobalReference(const TPropFixup& fixup);
 
   void SkipCollection();
 
@@ -166,5 +167,9 @@ class TNetReader : public TFiler, public ValueReader {
   std::optional<std::vector<TPropFixup>> fixups_;
   std::vector<Link<TComponent>> loaded_;
 };
+
+// Drops the references that wait for a root to come into the global name space. The streaming's
+// stop function calls it.
+void ForgetGlobalReferences();
 
 }  // namespace quib

@@ -44,6 +44,7 @@ void StartStreaming() {
 void StopStreaming() {
   UnregisterAllClasses();
   ClearGlobalComponents();
+  ForgetGlobalReferences();
   std::vector<const ClassInfo*>().swap(WriteAsClassicClasses());
   NextWritePersistentMask().clear();
 }

@@ -80,12 +80,15 @@ TEST_F(Components, AForeignComponentIsNamedThroughItsOwner) {
   other.SetName("Other");
   EXPECT_EQ(reference(), Hex("07" + Names("Other.Ok") + "00"));
   const Listing written = Write(form);
-  EXPECT_EQ(CheckedCast<TForm>(Read(nullptr, written).created)->Buddy.get(), nullptr);
+  const auto early = CheckedCast<TForm>(Read(nullptr, written).created);
+  EXPECT_EQ(early->Buddy.get(), nullptr);
 
-  // Once the root is in the global name space, the reference finds it.
+  // Once the root is in the global name space, the reference finds it, and so does one that was
+  // read before, at the end of the next read.
   AddGlobalComponent(other);
   EXPECT_EQ(FindGlobalComponent("other"), &other);
   EXPECT_EQ(CheckedCast<TForm>(Read(nullptr, written).created)->Buddy.get(), &foreign);
+  EXPECT_EQ(early->Buddy.get(), &foreign);
   RemoveGlobalComponent(other);
   EXPECT_EQ(FindGlobalComponent("Other"), nullptr);
   {
