@@ -30,9 +30,13 @@ class TNumeric {
 
   void AddNum(const TNumeric& number);
   void SubNum(const TNumeric& number);
-  // When the exact product is too long, `number` loses its last digits until it fits.
+  // Not exact once the product needs more than 63 bits: `number` then loses its last digits until
+  // it fits, rounded half away from zero. 1234567890.12 times 1.2345678901234 gives 1524157887.51,
+  // since the factor becomes 1.2345679; the exact product is 1524157875.32.
   void MulNum(const TNumeric& number);
-  // Both raise eNumericException for a divisor of 0.
+  // Both raise eNumericException for a divisor of 0. Not exact either: the quotient has only the
+  // digits that the dividend can be scaled to within 63 bits, so a divisor with many leaves it
+  // few. 1.00 divided by 3.000000000000000001 gives 0.00.
   void DivNum(const TNumeric& number);
   // Takes as many digits as the quotient has room for, aiming at Max10Power.
   void DivNumMaxPrecision(const TNumeric& number);

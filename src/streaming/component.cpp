@@ -1,8 +1,11 @@
 #include "streaming/component.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
+#include <vector>
 
+#include "platform/no_destructor.h"
 #include "runtime/format.h"
 #include "runtime/text.h"
 #include "streaming/net_reader.h"
@@ -17,7 +20,54 @@ bool IsIdentifier(std::string_view name) {
   });
 }
 
+std::vector<Link<TComponent>>& GlobalComponents() {
+  static NoDestructor<std::vector<Link<TComponent>>> roots;
+  return *roots;
+}
+
+// Drops the roots that are gone, and those that `drop` names.
+template <class Predicate>
+void PruneGlobalComponents(Predicate drop) {
+  std::vector<Link<TComponent>>& roots = GlobalComponents();
+  std::erase_if(roots, [&](const Link<TComponent>& root) {
+    return root.get() == nullptr || drop(*root.get());
+  });
+  if (roots.empty()) std::vector<Link<TComponent>>().swap(roots);
+}
+
 }  // namespace
+
+std::recursive_mutex& GlobalNameSpaceLock() {
+  static NoDestructor<std::recursive_mutex> mutex;
+  return *mutex;
+}
+
+void AddGlobalComponent(TComponent& root) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  PruneGlobalComponents([&](const TComponent& known) { return &known == &root; });
+  GlobalComponents().emplace_back(&root);
+}
+
+void RemoveGlobalComponent(const TComponent& root) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  PruneGlobalComponents([&](const TComponent& known) { return &known == &root; });
+}
+
+TComponent* FindGlobalComponent(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  for (const Link<TComponent>& root : GlobalComponents()) {
+    if (TComponent* found = root.get(); found != nullptr && SameText(found->Name(), name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+void ClearGlobalComponents() {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  PruneGlobalComponents([](const TComponent&) { return true; });
+}
 
 void TComponent::SetName(std::string_view name) {
   if (!name.empty() && !IsIdentifier(name)) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,9 +83,18 @@ class TComponent : public TPersistent {
   std::vector<Link<TComponent>> children_;
 };
 
-// The program's global name space, if it has one. Set it before any streaming starts; the reader
-// calls it under a lock, to give a root a name that no global component bears.
-using ComponentFinder = TComponent* (*)(std::string_view name);
-inline constinit ComponentFinder FindGlobalComponent = nullptr;
+// The program's global name space: the roots that a reference from another tree names first, as
+// "Other.Ok" names Ok in the root Other. A root stays in it until it is removed or destroyed. The
+// reader holds its lock while it reads a root, and gives that root a name that no root in it bears.
+// A reference to a root that is not in the name space when its tree is read stays empty, until a
+// later read of a root ends while that root is in it.
+void AddGlobalComponent(TComponent& root);
+void RemoveGlobalComponent(const TComponent& root);
+// Without regard to case. Null when no root in the name space bears the name.
+TComponent* FindGlobalComponent(std::string_view name);
+// Recursive: a component may read another tree while it is being read.
+std::recursive_mutex& GlobalNameSpaceLock();
+// Empties the name space; the streaming's stop function calls it.
+void ClearGlobalComponents();
 
 }  // namespace quib

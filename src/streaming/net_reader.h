@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "streaming/class_info.h"
@@ -66,7 +68,8 @@ class TNetReader : public TFiler, public ValueReader {
   // Merges the items by ident. The tag vaCollection has been read already.
   void ReadSortCollection(TSortCollection& collection, TPersistent* parent_info);
   // An identified item without its collection. It is read into `item`, or else into a new one: of
-  // PseudoCollectionParent if that is set, otherwise of `item_class`.
+  // PseudoCollectionParent if that is set, otherwise of `item_class`. An item that declined to be
+  // written leaves `item` as it was, and makes none.
   ReadResult ReadPseudoCollection(TIdentItem* item, const ClassInfo* item_class,
                                   TPersistent* parent_info);
 
@@ -146,12 +149,16 @@ class TNetReader : public TFiler, public ValueReader {
   void LoadComponent(TComponent& component, ComponentPrefix prefix, std::string_view name);
   void ReadPropertiesAndChildren(TComponent& component);
   void DoFixupReferences();
+  TComponent* FindGlobalReference(const TPropFixup& fixup);
 
   void SkipCollection();
 
   StreamInput structure_;
   // The name of the value that stands next, until a defined property takes it.
   std::optional<std::string> pending_name_;
+
+  // Where SkipSubStructure ended, by where and at which level it began.
+  std::map<std::pair<size_t, uint8_t>, size_t> passed_structures_;
 
   // Of the component tree that is being read.
   TComponent* lookup_root_ = nullptr;
@@ -160,5 +167,9 @@ class TNetReader : public TFiler, public ValueReader {
   std::optional<std::vector<TPropFixup>> fixups_;
   std::vector<Link<TComponent>> loaded_;
 };
+
+// Drops the references that wait for a root to come into the global name space. The streaming's
+// stop function calls it.
+void ForgetGlobalReferences();
 
 }  // namespace quib

@@ -163,6 +163,11 @@ ReadResult TNetReader::ReadPseudoCollection(TIdentItem* item, const ClassInfo* i
   TSortCollection* collection = std::exchange(PseudoCollectionParent(), nullptr);
   CheckValue(vaCollection);
   SkipProperties();
+  // An item that declined to be written left no ident and no values.
+  if (EndOfList()) {
+    ReadListEnd();
+    return {item};
+  }
   const int32_t ident = ReadInteger();
 
   const bool is_new = item == nullptr;

@@ -1,8 +1,11 @@
 // The reader: trees of components, and the references between them.
 #include <algorithm>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "foundation/error_context.h"
+#include "platform/no_destructor.h"
 #include "runtime/format.h"
 #include "runtime/text.h"
 #include "streaming/class_registry.h"
@@ -13,19 +16,48 @@
 namespace quib {
 namespace {
 
-// Recursive: a component may read another tree while it is being read.
-std::recursive_mutex& GlobalNameSpace() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-
+// A name that no root of the name space bears.
 std::string UniqueGlobalName(const std::string& name) {
-  if (name.empty() || FindGlobalComponent == nullptr) return name;
   std::string unique = name;
   for (int32_t number = 1; FindGlobalComponent(unique) != nullptr; ++number) {
     unique = Format("%s_%d", {name, number});
   }
   return unique;
+}
+
+// A reference to a component of a root that the name space did not hold when its tree was read.
+struct GlobalFixup {
+  Link<TPersistent> instance;
+  const PropInfo* property;
+  const TComponent* tree;  // The root of the tree that holds the instance.
+  std::string root_name;
+  std::string name;  // Within that root.
+};
+
+// Guarded by the name space's lock.
+std::vector<GlobalFixup>& GlobalFixups() {
+  static NoDestructor<std::vector<GlobalFixup>> fixups;
+  return *fixups;
+}
+
+template <class Predicate>
+void DropGlobalFixups(Predicate drop) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  std::vector<GlobalFixup>& fixups = GlobalFixups();
+  std::erase_if(fixups, drop);
+  if (fixups.empty()) std::vector<GlobalFixup>().swap(fixups);
+}
+
+// Sets each reference whose root the name space now holds.
+void ResolveGlobalFixups() {
+  DropGlobalFixups([](const GlobalFixup& fixup) {
+    TPersistent* instance = fixup.instance.get();
+    if (instance == nullptr) return true;
+    TComponent* root = FindGlobalComponent(fixup.root_name);
+    if (root == nullptr) return false;
+    fixup.property->set(*instance, root->FindNestedComponent(fixup.name));
+    return true;
+  });
 }
 
 const ClassInfo& AsComponentClass(const ClassInfo* type, std::string_view name) {
@@ -50,7 +82,7 @@ TNetReader::ComponentPrefix TNetReader::ReadPrefix() {
 
 ReadResult TNetReader::ReadRootComponent(TComponent* root) {
   ReadSignature();
-  const std::lock_guard lock(GlobalNameSpace());
+  const std::lock_guard lock(GlobalNameSpaceLock());
   ReadPrefix();
   const std::string class_name = ReadName();
   const std::string name = ReadName();
@@ -63,7 +95,13 @@ ReadResult TNetReader::ReadRootComponent(TComponent* root) {
   } else if (!root->State.designing) {
     root->SetName(UniqueGlobalName(name));
   }
-  UnderRoot(root, [&] { ReadTree(*root); });
+  try {
+    UnderRoot(root, [&] { ReadTree(*root); });
+  } catch (...) {
+    DropGlobalFixups([&](const GlobalFixup& fixup) { return fixup.tree == root; });
+    throw;
+  }
+  ResolveGlobalFixups();
   return {root, std::move(created)};
 }
 
@@ -166,8 +204,30 @@ void TNetReader::DoFixupReferences() {
     if (instance == nullptr) continue;
     ReferenceName(fixup.name);
     TPersistent* target = fixup.root->FindNestedComponent(fixup.name);
+    if (target == nullptr) target = FindGlobalReference(fixup);
     fixup.property->set(*instance, target);
   }
+}
+
+// A reference that begins with a name that its own tree lacks names a component of another root.
+// When that root is not in the name space yet, the reference waits for it.
+TComponent* TNetReader::FindGlobalReference(const TPropFixup& fixup) {
+  const size_t dot = fixup.name.find(kPathSeparator);
+  if (dot == std::string::npos) return nullptr;
+  const std::string root_name = fixup.name.substr(0, dot);
+  if (fixup.root->FindComponent(root_name) != nullptr || SameText(root_name, kRootReference)) {
+    return nullptr;
+  }
+
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  const std::string name = fixup.name.substr(dot + 1);
+  if (TComponent* root = FindGlobalComponent(root_name)) return root->FindNestedComponent(name);
+  GlobalFixups().push_back({fixup.instance, fixup.property, fixup.root, root_name, name});
+  return nullptr;
+}
+
+void ForgetGlobalReferences() {
+  DropGlobalFixups([](const GlobalFixup&) { return true; });
 }
 
 TComponent& TNetReader::FindAncestorComponent(std::string_view name) {

@@ -1,4 +1,8 @@
 // The reader: passing over what the object has no place for.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
 #include "streaming/nesting.h"
 #include "streaming/net_reader.h"
 
@@ -30,16 +34,20 @@ void TNetReader::SkipValue() {
 
 void TNetReader::SkipProperties() {
   StreamInput& names = classic_ ? data_ : structure_;
-  while (true) {
-    if (!names.ReadName().empty()) {
-      SkipValue();
-    } else if (classic_ || structure_.Read<uint8_t>() == Level()) {
-      return;
-    }
-  }
+  while (!names.ReadName().empty()) SkipValue();
+  // A list end of another level would take no value, and could be passed over again for every item.
+  if (!classic_) Require(structure_.Read<uint8_t>() == Level(), "a list ends at its own level");
 }
 
-void TNetReader::SkipSubStructure() { SkipPastListEnd(structure_, Level()); }
+void TNetReader::SkipSubStructure() {
+  // All items of a collection stand on the same names, so these are passed over once.
+  const std::pair<size_t, uint8_t> start{structure_.Position(), Level()};
+  if (const auto passed = passed_structures_.find(start); passed != passed_structures_.end()) {
+    return structure_.GoBackTo(passed->second);
+  }
+  SkipPastListEnd(structure_, Level());
+  passed_structures_.emplace(start, structure_.Position());
+}
 
 void TNetReader::SkipCollection() {
   // In the classic form only a sort collection has a list of its own.

@@ -18,7 +18,7 @@ class StreamInput {
   explicit StreamInput(TStream& stream);
 
   size_t Position() const { return position_; }
-  // `position` is one that Position answered.
+  // `position` is one that Position answered, before or after the present one.
   void GoBackTo(size_t position) { position_ = position; }
 
   // The views hold until the next call. Peek answers less at the end.

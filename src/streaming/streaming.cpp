@@ -8,6 +8,7 @@
 #include "platform/boundary.h"
 #include "runtime/memory_stream.h"
 #include "streaming/class_registry.h"
+#include "streaming/component.h"
 #include "streaming/nesting.h"
 #include "streaming/reports.h"
 #include "streaming/var_recs_storage.h"
@@ -42,6 +43,8 @@ void StartStreaming() {
 
 void StopStreaming() {
   UnregisterAllClasses();
+  ClearGlobalComponents();
+  ForgetGlobalReferences();
   std::vector<const ClassInfo*>().swap(WriteAsClassicClasses());
   NextWritePersistentMask().clear();
 }

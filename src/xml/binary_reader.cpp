@@ -125,7 +125,12 @@ class TBinXmlReader {
     return in_.ReadBytes(static_cast<size_t>(count) * item_size);
   }
 
-  int32_t ReadNameID() { return names_.Checked(ReadLongint()); }
+  // No text could hold a node or an attribute without a name, so no form may bring one in.
+  int32_t ReadNameID() {
+    const int32_t id = ReadLongint();
+    if (id == TXmlNameTable::kNoName) ThrowRangeError();
+    return names_.Checked(id);
+  }
 
   int32_t ReadCount() {
     const int32_t count = ReadLongint();

@@ -1,7 +1,10 @@
 // A node's identity: its kind, its document, its name table, and its clones.
 #include "xml/node.h"
 
+#include <optional>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "xml/conversions.h"
 #include "xml/defaults.h"
@@ -12,20 +15,29 @@
 #include "xml/writer.h"
 
 namespace quib {
-namespace {
 
-// Visits the node and all below it, in no particular order and without recursion.
-template <class Visitor>
-void ForWholeTree(TXmlNode& root, Visitor visit) {
-  std::vector<TXmlNode*> waiting;
-  for (TXmlNode* node = &root;; node = waiting.back(), waiting.pop_back()) {
-    visit(*node);
-    for (const IXmlNode& child : node->Children()) waiting.push_back(child.get());
-    if (waiting.empty()) return;
+// Hands out a node and all below it, each once, in no particular order and without recursion.
+class TXmlNode::Walk {
+ public:
+  explicit Walk(TXmlNode& root) : waiting_{&root} {}
+
+  // Null at the end.
+  TXmlNode* Next() {
+    while (!waiting_.empty()) {
+      TXmlNode* node = waiting_.back();
+      waiting_.pop_back();
+      // Only a node that stands in more than one place can be met again.
+      if (node->places_ > 1 && !met_.insert(node).second) continue;
+      for (const IXmlNode& child : node->Children()) waiting_.push_back(child.get());
+      return node;
+    }
+    return nullptr;
   }
-}
 
-}  // namespace
+ private:
+  std::vector<TXmlNode*> waiting_;
+  std::unordered_set<const TXmlNode*> met_;
+};
 
 TXmlNode::TXmlNode(XmlNodeType type, IXmlNameTable names, int32_t name_id)
     : type_(type), name_id_(name_id), names_(std::move(names)) {}
@@ -85,12 +97,29 @@ IXmlNode TXmlNode::CloneTree(int depth) const {
 }
 
 void TXmlNode::PrepareToJoin(const TXmlNode& parent) {
-  // Looking upwards from the parent would miss a circle through a node that has two parents.
-  ForWholeTree(*this, [&](const TXmlNode& node) {
-    if (&node == &parent) throw XmlTreeException("A node cannot be inserted below itself");
-  });
+  if (Holds(parent)) throw XmlTreeException("A node cannot be inserted below itself");
   if (names_ == parent.names_) return;
-  ForWholeTree(*this, [&](TXmlNode& node) { node.SetNameTable(parent.names_); });
+  Walk walk(*this);
+  while (TXmlNode* node = walk.Next()) node->SetNameTable(parent.names_);
+}
+
+bool TXmlNode::Holds(const TXmlNode& node) {
+  // The way up from `node` is known while each node on it stands in one place; the way down from
+  // here is always known. They are taken step by step in turn, so the shorter one answers.
+  if (ChildCount() == 0) return &node == this;  // As every node that a reader inserts.
+  const TXmlNode* up = &node;
+  std::optional<Walk> down;  // Built from below, the way up ends at once.
+  while (true) {
+    if (up != nullptr) {
+      if (up == this) return true;
+      if (up->places_ == 0) return false;
+      up = up->places_ == 1 ? up->parent_ : nullptr;
+    }
+    if (!down) down.emplace(*this);
+    const TXmlNode* below = down->Next();
+    if (below == nullptr) return false;
+    if (below == &node) return true;
+  }
 }
 
 void TXmlNode::SetNameTable(const IXmlNameTable& names) {

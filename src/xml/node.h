@@ -193,8 +193,12 @@ class TXmlNode : public RefCounted {
   template <class Kind, class... Args>
   Ref<Kind> AppendNew(Args... args);
 
+  class Walk;
+
   IXmlNode CloneTree(int depth) const;
   void PrepareToJoin(const TXmlNode& parent);
+  // Whether the node is this one or lies below it.
+  bool Holds(const TXmlNode& node);
 
   // A child that was also put into another document goes by that document's IDs.
   int32_t NameIdOf(const TXmlNode& child) const {

@@ -104,6 +104,7 @@ TEST(Numeric, ResultsTakeTheNumbersOwnDigitsAndRule) {
       {Number("1234567890.12"), &TNumeric::MulNum, "1.2345678901234", "1524157887.51"},
       {Number("1000000000.00"), &TNumeric::MulNum, "1.2345678901234", "1234567890.12"},
       {Number("1.00"), &TNumeric::DivNum, "3", "0.33"},
+      {Number("1.00"), &TNumeric::DivNum, "3.000000000000000001", "0.00"},
       {Number("2.00"), &TNumeric::DivNum, "-3.000", "-0.67"},
       {Number("1"), &TNumeric::DivNum, "3", "0"},
       {Number("0.00"), &TNumeric::DivNum, "3", "0.00"},

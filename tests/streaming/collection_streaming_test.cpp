@@ -28,6 +28,27 @@ TEST_F(CollectionStreaming, ALaterItemFillsInTheNamesThatEarlierOnesLeftEmpty) {
   EXPECT_EQ(Write(copy), Write(object));
 }
 
+// A hostile peer's collection, skipped by a class that does not know it: 100,000 names that every
+// item's empty collection leaves unused, and 200,000 such items.
+TEST_F(CollectionStreaming, NamesThatNoItemUsesArePassedOverOnce) {
+  std::string names = "TPoint Junk /2 Branches /3";
+  for (int n = 0; n < 100'000; ++n) names += " Weight";
+  names += " /3 /2 X /1";
+  std::string values = "0E";
+  for (int n = 0; n < 200'000; ++n) values += " 01 0E 00";
+  values += " 00 02 05";
+
+  TPoint point;
+  Read(&point, {names, values});
+  EXPECT_EQ(point.X, 5);
+}
+
+TEST_F(CollectionStreaming, AListEndOfAnotherLevelIsRefusedInSkippedNamesToo) {
+  TPoint point;
+  EXPECT_THROW(Read(&point, {"TPoint Junk /2 /7 /2 /1", "0E 01 00"}), AssertionError);
+  EXPECT_THROW(Read(&point, {"TPoint Junk /7 /2 /2 /1", "0E 00"}), AssertionError);
+}
+
 struct TTwins : TCollectionItem {
   std::unique_ptr<TPersistent> Sub;
   QUIB_STREAMABLE(TTwins, TCollectionItem, QUIB_FIELD(Sub))
@@ -217,6 +238,27 @@ TEST_F(CollectionStreaming, ASingleItemTravelsWithItsIdent) {
   EXPECT_EQ(adopted.object, parent.FindIdItem(300));
   EXPECT_EQ(Write(*Read(nullptr, listing).created), listing);
   EXPECT_EQ(parent.Count(), 1);
+}
+
+TEST_F(CollectionStreaming, ADeclinedSingleItemReadsBackAsNone) {
+  TShyGuest shy(300);
+  shy.Name = "Shy";
+  const Listing declined = Write(shy);
+  ASSERT_EQ(declined, (Listing{"TShyGuest /1", "0E 00"}));
+
+  TGuest old(1);
+  old.Age = 7;
+  Read(&old, declined);
+  EXPECT_EQ(old.GetIdent(), 1);
+  EXPECT_EQ(old.Age, 7);
+
+  const Listing none{"TGuest /1", "0E 00"};
+  EXPECT_EQ(Read(nullptr, none).object, nullptr);
+  TGuests parent;
+  PseudoCollectionParent() = &parent;
+  EXPECT_EQ(Read(nullptr, none).object, nullptr);
+  EXPECT_EQ(parent.Count(), 0);
+  EXPECT_EQ(PseudoCollectionParent(), nullptr);
 }
 
 struct TDefiner : TPersistent {

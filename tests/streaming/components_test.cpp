@@ -51,13 +51,14 @@ TEST_F(Components, ATreeIsReadWithItsReferencesAndMethods) {
 }
 
 TEST_F(Components, AnOldRootLosesItsComponentsAndGetsAUniqueName) {
-  static TComponent* bearer = nullptr;
   TForm form;
   const Link<TControl> old = &form.AddControl("Ok", form);
-  const ScopedValue named(bearer, &form);
-  const ScopedValue name_space(FindGlobalComponent, [](std::string_view name) {
-    return name == "Main" || name == "Main_1" ? bearer : nullptr;
-  });
+  TForm main;
+  main.SetName("Main");
+  TForm main_1;
+  main_1.SetName("MAIN_1");
+  AddGlobalComponent(main);
+  AddGlobalComponent(main_1);
   Read(&form, FormListing());
   EXPECT_EQ(old.get(), nullptr);
   EXPECT_EQ(form.Name(), "Main_2");
@@ -78,8 +79,24 @@ TEST_F(Components, AForeignComponentIsNamedThroughItsOwner) {
   EXPECT_EQ(reference(), Hex("07" + Names("Ok.Owner") + "00"));
   other.SetName("Other");
   EXPECT_EQ(reference(), Hex("07" + Names("Other.Ok") + "00"));
-  const auto copy = CheckedCast<TForm>(Read(nullptr, Write(form)).created);
-  EXPECT_EQ(copy->Buddy.get(), nullptr);
+  const Listing written = Write(form);
+  const auto early = CheckedCast<TForm>(Read(nullptr, written).created);
+  EXPECT_EQ(early->Buddy.get(), nullptr);
+
+  // Once the root is in the global name space, the reference finds it, and so does one that was
+  // read before, at the end of the next read.
+  AddGlobalComponent(other);
+  EXPECT_EQ(FindGlobalComponent("other"), &other);
+  EXPECT_EQ(CheckedCast<TForm>(Read(nullptr, written).created)->Buddy.get(), &foreign);
+  EXPECT_EQ(early->Buddy.get(), &foreign);
+  RemoveGlobalComponent(other);
+  EXPECT_EQ(FindGlobalComponent("Other"), nullptr);
+  {
+    TForm gone;
+    gone.SetName("Gone");
+    AddGlobalComponent(gone);
+  }
+  EXPECT_EQ(FindGlobalComponent("Gone"), nullptr);
   foreign.SetName("");
   EXPECT_EQ(Write(form, "Buddy").structure, "TForm /1");
 }

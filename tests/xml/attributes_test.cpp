@@ -39,6 +39,35 @@ TEST(XmlAttributes, ValuesOfAnyLengthSurviveEachOthersChanges) {
   for (int n = 0; n < 60; ++n) ASSERT_EQ(clone->GetAttr(name(n), "-"), n % 2 ? value(n) : "-");
 }
 
+// A hostile peer's element. Each attribute takes the time of a few, however many there are.
+TEST(XmlAttributes, ThousandsKeepTheirOrderAndOverwrite) {
+  constexpr int kCount = 400'000;
+  const auto name = [](int n) { return "a" + std::to_string(n); };
+  std::string xml = "<e";
+  for (int n = 0; n < kCount; ++n) xml += " " + name(n) + "='" + std::to_string(n) + "'";
+  xml += " a1='again' a0='too'/>";
+
+  const IXmlDocument document = LoadXmlDocumentFromXML(xml);
+  const IXmlElement read = document->Get_DocumentElement();
+  const IXmlElement loaded =
+      LoadXmlDocumentFromXML(document->Get_BinaryXML())->Get_DocumentElement();
+  for (const IXmlElement& e : {read, loaded}) {
+    ASSERT_EQ(e->Get_AttrCount(), kCount);
+    EXPECT_EQ(e->Get_AttrName(1), "a1");
+    EXPECT_EQ(e->Get_AttrName(kCount - 1), name(kCount - 1));
+    EXPECT_EQ(e->GetAttr("a0") + e->GetAttr("a1") + e->GetAttr(name(kCount - 1)),
+              "tooagain" + std::to_string(kCount - 1));
+  }
+
+  read->RemoveAttr("a0");
+  read->SetAttr("a0", "last");
+  for (int n = 2; n < kCount; ++n) read->SetIntAttr(name(n), -n);
+  EXPECT_EQ(read->Get_AttrName(0), "a1");
+  EXPECT_EQ(read->Get_AttrName(kCount - 1), "a0");
+  EXPECT_EQ(read->GetIntAttr(name(kCount - 1)), 1 - kCount);
+  EXPECT_EQ(read->GetAttr("a0"), "last");
+}
+
 TEST(XmlAttributes, ReadingIsTolerantAndWritingExact) {
   const IXmlElement e = Element("<e price='1'/>");
   EXPECT_EQ(e->GetAttr("Price"), "1");

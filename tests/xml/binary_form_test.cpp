@@ -136,6 +136,10 @@ TEST(XmlBinaryForm, DamageRaises) {
       {Form("01 06 00 | 00"), kOutOfRange},
       {Form("00 01 | 01 " + minus_two + " 00 00 00"), kOutOfRange},
       {Form("00 01 | 07 06 00 00 00"), kOutOfRange},
+      // Names that no text could hold: <r ="v"/>, </>, <? ?>.
+      {Form("00 01 | 01 05 00 | 01 FF FF FF FF FF 81 00 01 76 | 00"), kOutOfRange},
+      {Form("00 01 | 01 FF FF FF FF FF 00 00 00"), kOutOfRange},
+      {Form("00 01 | 07 FF FF FF FF FF 00 00 00"), kOutOfRange},
       {Form("00 01 | 03 08 " + most), kBadData},
       {Form("00 01 | 03 A0 11 " + minus_two), kOutOfRange},
       {Form("00 01 | 03 FF 00 00 01 00"), kOutOfRange},

@@ -102,6 +102,35 @@ TEST_F(XmlTree, RefusesCircles) {
   EXPECT_EQ(Outline(*document), "r(a|b)");
 }
 
+// Shapes that the test for circles once took quadratic or exponential time over.
+TEST_F(XmlTree, RefusesCirclesInTreesBuiltFromBelow) {
+  IXmlNode chain = document->CreateElement("c");
+  const IXmlNode bottom = chain;
+  for (int n = 0; n < 400'000; ++n) {
+    const IXmlNode above = document->CreateElement("c");
+    above->AppendChild(chain);
+    chain = above;
+  }
+  EXPECT_EQ(Fault([&] { bottom->AppendChild(chain); }),
+            TreeFault("A node cannot be inserted below itself"));
+
+  // Each node holds the one below it twice: a tree of 2 to the 40th paths.
+  IXmlNode doubled = document->CreateElement("d");
+  const IXmlNode leaf = doubled;
+  for (int n = 0; n < 40; ++n) {
+    const IXmlNode above = document->CreateElement("d");
+    above->AppendChild(doubled);
+    above->AppendChild(doubled);
+    doubled = above;
+  }
+  EXPECT_EQ(Fault([&] { leaf->AppendChild(doubled); }),
+            TreeFault("A node cannot be inserted below itself"));
+  leaf->AppendChild(chain);
+  EXPECT_EQ(Fault([&] { bottom->InsertBefore(doubled, nullptr); }),
+            TreeFault("A node cannot be inserted below itself"));
+  EXPECT_EQ(leaf->Child(0), chain);
+}
+
 TEST_F(XmlTree, BringsOverTheNamesOfAnotherDocumentsNode) {
   const IXmlDocument other = LoadXmlDocumentFromXML("<p b='1'><q r='2'/><?t d?></p>");
   a->AppendChild(other->Get_DocumentElement());
