@@ -1,6 +1,5 @@
 #include "foundation/tasks.h"
 
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "foundation/tasker32_contract.h"
 #include "platform/boundary.h"
 #include "platform/event.h"
+#include "platform/foreign_calls.h"
 #include "platform/system.h"
 #include "runtime/exceptions.h"
 
@@ -24,16 +24,15 @@ constexpr int32_t kTasksVersionTooLow = 154;
 
 constinit decltype(&entry::IsInTrustedThread) library_is_in_trusted_thread = nullptr;
 
-// Tasks started and not yet out of TTDispatcher. A waited task wakes its caller before it returns,
-// so its thread can still be in this module's code when the host unloads the module.
-constinit std::atomic<int32_t> dispatchers_in_module{0};
+// Tasks started and not yet out of TTDispatcher. A waited task wakes its caller before it returns.
+constinit platform::ForeignCalls dispatchers;
 
 // Marks the end of a dispatcher, as the last thing it does in this module.
 struct DispatcherExit {
   DispatcherExit() = default;
   DispatcherExit(const DispatcherExit&) = delete;
   DispatcherExit& operator=(const DispatcherExit&) = delete;
-  ~DispatcherExit() { dispatchers_in_module.fetch_sub(1, std::memory_order_release); }
+  ~DispatcherExit() { dispatchers.Leave(); }
 };
 
 // A task's parameter. With a ReadyEvent it belongs to the waiting caller, without one to the task.
@@ -91,11 +90,11 @@ void QUIB_REGISTER TTDispatcher() {
 void StartTask(tDispatcherRec& record, std::string_view comment) {
   CheckTasksVersion(kOldestTasksVersion);
   const ShortString<> name(comment);
-  dispatchers_in_module.fetch_add(1, std::memory_order_relaxed);
+  dispatchers.Enter();
   try {
     CallForeign([&] { entry::NewTask(&TTDispatcher, DefaultTaskStackSize, 1, 0, &record, &name); });
   } catch (...) {
-    dispatchers_in_module.fetch_sub(1, std::memory_order_relaxed);
+    dispatchers.Leave();
     throw;
   }
 }
@@ -107,11 +106,7 @@ void StartTasks() {
   InitFunctions();
 }
 
-void StopTasks() noexcept {
-  while (dispatchers_in_module.load(std::memory_order_acquire) != 0) {
-    platform::SleepMilliseconds(1);
-  }
-}
+void StopTasks() noexcept { dispatchers.WaitUntilNone(); }
 
 void RunInTrustedTask(tSynchroProc proc, std::string_view comment, tDynIntegerArray ar) {
   if (IsInTrustedThread()) return proc(ar);

@@ -1,14 +1,13 @@
 #include "wbx/tramex.h"
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
 
 #include "platform/boundary.h"
+#include "platform/foreign_calls.h"
 #include "platform/no_destructor.h"
-#include "platform/system.h"
 
 namespace quib::tramex {
 namespace {
@@ -22,7 +21,7 @@ struct Subscribers {
 };
 
 // Calls from the kernel that are in the module's code.
-constinit std::atomic<int> calls_under_way = 0;
+constinit platform::ForeignCalls calls_under_way;
 
 Subscribers& TheSubscribers() {
   static NoDestructor<Subscribers> subscribers;
@@ -64,16 +63,16 @@ void Deliver(void* object, const tEventInfo& event) {
 // that the call does here, since unloading waits for it; so Guard is not the only statement. A
 // handler that raises leaves through the kernel, and takes itself off the count first.
 void QUIB_REGISTER DeliverEvent(void* object, tEventInfo* event) {
-  calls_under_way.fetch_add(1, std::memory_order_relaxed);
+  calls_under_way.Enter();
   Guard([&] {
     try {
       Deliver(object, *event);
     } catch (...) {
-      calls_under_way.fetch_sub(1, std::memory_order_release);
+      calls_under_way.Leave();
       throw;
     }
   });
-  calls_under_way.fetch_sub(1, std::memory_order_release);
+  calls_under_way.Leave();
 }
 
 void ListenEvent(uint32_t event_type, std::string_view server, uintptr_t number) {
@@ -100,10 +99,7 @@ void StopListenEventsByObject(const void* object) noexcept {
   CallForeignQuietly([&] { entry::StopListenEventsByObject(object); });
 }
 
-// Polls, as anything that the last call did after telling would be done in code about to go.
-void WaitForHandlers() noexcept {
-  while (calls_under_way.load(std::memory_order_acquire) != 0) platform::SleepMilliseconds(1);
-}
+void WaitForHandlers() noexcept { calls_under_way.WaitUntilNone(); }
 
 Subscription::Subscription(uint32_t event_type, std::string_view server, EventHandler handler)
     : number_(Enter(std::move(handler))) {
