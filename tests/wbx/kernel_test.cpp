@@ -1,6 +1,11 @@
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/event.h"
 #include "platform/system.h"
 #include "sim/faults32/control.h"
 #include "sim/tasker32/control.h"
@@ -182,6 +187,40 @@ TEST_F(Kernel, ASubscriptionThatHasEndedIsNotCalledLate) {
   }
   sim::tramex::WaitForEvents();
   EXPECT_EQ(*calls, 0);
+}
+
+// The unload may come while a handler that the kernel did not wait for is still running: the
+// module's code has to stay until it has returned.
+TEST_F(Kernel, WaitingForHandlersOutlastsOneThatIsRunning) {
+  const sim::tramex::KernelThatDoesNotWait kernel(/*lagging=*/false);
+  server_.WillReturn({});
+  Call();
+  std::mutex mutex;
+  std::vector<std::string> events;
+  const auto note = [&](std::string event) {
+    const std::lock_guard lock(mutex);
+    events.push_back(std::move(event));
+  };
+  const auto release = std::make_shared<platform::Event>();
+  {
+    const tramex::Subscription subscription(evtDisconnect, tramex::ThisServer(),
+                                            [&, release](const tEventInfo&) {
+                                              release->Wait();
+                                              note("handler done");
+                                            });
+    sim::tramex::DropConnection(kServer);
+    sim::tramex::WaitForAHandlerToBegin();
+  }
+  std::thread unloading([&] {
+    tramex::WaitForHandlers();
+    note("waited");
+  });
+  platform::SleepMilliseconds(50);
+  note("released");
+  release->Signal();
+  unloading.join();
+  EXPECT_THAT(events, ElementsAre("released", "handler done", "waited"));
+  sim::tramex::WaitForEvents();
 }
 
 // A copy that the kernel makes through the module's writer and reader, by the name of its class.
