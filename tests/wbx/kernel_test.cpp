@@ -201,15 +201,17 @@ TEST_F(Kernel, WaitingForHandlersOutlastsOneThatIsRunning) {
     const std::lock_guard lock(mutex);
     events.push_back(std::move(event));
   };
-  const auto release = std::make_shared<platform::Event>();
+  platform::Event entered;
+  platform::Event release;
   {
     const tramex::Subscription subscription(evtDisconnect, tramex::ThisServer(),
-                                            [&, release](const tEventInfo&) {
-                                              release->Wait();
+                                            [&](const tEventInfo&) {
+                                              entered.Signal();
+                                              release.Wait();
                                               note("handler done");
                                             });
     sim::tramex::DropConnection(kServer);
-    sim::tramex::WaitForAHandlerToBegin();
+    entered.Wait();  // A call that begins once the subscription has ended does nothing.
   }
   std::thread unloading([&] {
     tramex::WaitForHandlers();
@@ -217,7 +219,7 @@ TEST_F(Kernel, WaitingForHandlersOutlastsOneThatIsRunning) {
   });
   platform::SleepMilliseconds(50);
   note("released");
-  release->Signal();
+  release.Signal();
   unloading.join();
   EXPECT_THAT(events, ElementsAre("released", "handler done", "waited"));
   sim::tramex::WaitForEvents();
