@@ -33,8 +33,10 @@ std::optional<std::string> CalcOrder(const HostAccess& host, const std::string& 
     const IXmlDocument answer =
         LoadXmlDocumentFromXML(host.ExecuteXML("<HX9CMD CMD=\"CalcOrder\">" + order + "</HX9CMD>"));
     const IXmlNode calculated = answer->Get_DocumentElement()->NeedChild("Order");
-    const IXmlElement sent = LoadXmlDocumentFromXML(order)->Get_DocumentElement();
-    if (!HoldsLines(*calculated) && sent && HoldsLines(*sent)) return std::nullopt;
+    if (!HoldsLines(*calculated)) {
+      const IXmlElement sent = LoadXmlDocumentFromXML(order)->Get_DocumentElement();
+      if (sent && HoldsLines(*sent)) return std::nullopt;
+    }
     return calculated->Get_XML();
   } catch (...) {
     return std::nullopt;
