@@ -1,7 +1,6 @@
 #include "foundation/tasks.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,28 +111,23 @@ TEST_F(Tasks, AnUnwaitedTaskIsAlwaysNewAndDropsItsFailureAndItsProcedure) {
 // The host may unload the module as soon as a call returns, while the task that served it is still
 // on its way out of the module's code.
 TEST_F(Tasks, StoppingWaitsUntilEveryTaskHasLeftTheModule) {
-  std::mutex mutex;
-  std::vector<std::string> events;
-  const auto note = [&](std::string event) {
-    const std::lock_guard lock(mutex);
-    events.push_back(std::move(event));
-  };
+  test::EventLog log;
   platform::Event release;
   RunInTrustedTaskNoWait(
       [&](const tDynIntegerArray&) {
         release.Wait();
-        note("task done");
+        log.Note("task done");
       },
       "");
   std::thread stopper([&] {
     StopTasks();
-    note("stopped");
+    log.Note("stopped");
   });
   platform::SleepMilliseconds(50);
-  note("released");
+  log.Note("released");
   release.Signal();
   stopper.join();
-  EXPECT_THAT(events, ElementsAre("released", "task done", "stopped"));
+  EXPECT_THAT(log.Events(), ElementsAre("released", "task done", "stopped"));
 }
 
 TEST_F(Tasks, ATaskThatCannotStartRaisesAndKeepsNothing) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/boundary.h"
 
@@ -35,6 +38,23 @@ class TempFolder {
 
  private:
   std::string folder_;
+};
+
+// What several threads tell, in the order in which they told it.
+class EventLog {
+ public:
+  void Note(std::string event) {
+    const std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
+  }
+  std::vector<std::string> Events() const {
+    const std::lock_guard lock(mutex_);
+    return events_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> events_;
 };
 
 std::string ReadWholeFile(const std::string& path);

@@ -1,6 +1,5 @@
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,12 +194,7 @@ TEST_F(Kernel, WaitingForHandlersOutlastsOneThatIsRunning) {
   const sim::tramex::KernelThatDoesNotWait kernel(/*lagging=*/false);
   server_.WillReturn({});
   Call();
-  std::mutex mutex;
-  std::vector<std::string> events;
-  const auto note = [&](std::string event) {
-    const std::lock_guard lock(mutex);
-    events.push_back(std::move(event));
-  };
+  test::EventLog log;
   platform::Event entered;
   platform::Event release;
   {
@@ -208,20 +202,20 @@ TEST_F(Kernel, WaitingForHandlersOutlastsOneThatIsRunning) {
                                             [&](const tEventInfo&) {
                                               entered.Signal();
                                               release.Wait();
-                                              note("handler done");
+                                              log.Note("handler done");
                                             });
     sim::tramex::DropConnection(kServer);
     entered.Wait();  // A call that begins once the subscription has ended does nothing.
   }
   std::thread unloading([&] {
     tramex::WaitForHandlers();
-    note("waited");
+    log.Note("waited");
   });
   platform::SleepMilliseconds(50);
-  note("released");
+  log.Note("released");
   release.Signal();
   unloading.join();
-  EXPECT_THAT(events, ElementsAre("released", "handler done", "waited"));
+  EXPECT_THAT(log.Events(), ElementsAre("released", "handler done", "waited"));
   sim::tramex::WaitForEvents();
 }
 
