@@ -1,4 +1,5 @@
-// Any binary form is either refused or gives a tree that can be written, and stored without loss.
+// Any binary form is either refused or gives a tree whose nodes have names, and that can be
+// written, and stored without loss.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,6 +8,20 @@
 
 namespace quib {
 namespace {
+
+// A text could not hold a node or an attribute without a name.
+void RequireNames(const TXmlNode& node) {
+  for (const TXmlAttrData& attribute : node.Attributes()) {
+    Require(!node.Get_NameTable()->GetName(attribute.NameID()).empty(), "An attribute has a name");
+  }
+  for (const IXmlNode& child : node.Children()) {
+    const int type = child->Get_NodeType();
+    if (type == NODE_ELEMENT || type == NODE_PROCESSING_INSTRUCTION) {
+      Require(!child->Get_NodeName().empty(), "A node has a name");
+    }
+    RequireNames(*child);
+  }
+}
 
 void Check(std::string_view bytes) {
   const IXmlDocument document = CreateXmlDocument();
@@ -18,6 +33,7 @@ void Check(std::string_view bytes) {
     return;
   }
 
+  RequireNames(*document);
   const std::string stored = document->Get_BinaryXML();
   const IXmlDocument again = CreateXmlDocument();
   again->LoadBinaryXML(stored);

@@ -125,11 +125,13 @@ class TBinXmlReader {
     return in_.ReadBytes(static_cast<size_t>(count) * item_size);
   }
 
-  // No text could hold a node or an attribute without a name, so no form may bring one in.
+  // No text could hold a node or an attribute without a name, so no form may bring one in: not by
+  // the ID -1, nor by the ID of an empty name that the form stored itself. The stored empty name
+  // alone does no harm, as no lookup answers its ID, so a table that holds one still loads.
   int32_t ReadNameID() {
-    const int32_t id = ReadLongint();
-    if (id == TXmlNameTable::kNoName) ThrowRangeError();
-    return names_.Checked(id);
+    const int32_t id = names_.Checked(ReadLongint());
+    if (names_.GetName(id).empty()) ThrowRangeError();
+    return id;
   }
 
   int32_t ReadCount() {

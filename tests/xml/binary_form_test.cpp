@@ -8,10 +8,11 @@ namespace {
 constexpr const char* kBadData = "XmlTreeException: Error reading data.";
 constexpr const char* kOutOfRange = "RangeError: Value out of range";
 
-// Up to the end of the names: the built-in ones and "r", which has the ID 5.
-std::string HeaderAndNames() {
-  return "< binary-xml >" + Hex("00 00 00 00 | 06") + "\x05#text\x0E#cdata-section\x08#comment" +
-         "\x09#document\x03xml\x01r";
+// Up to the end of the names: the built-in ones and "r", which has the ID 5; `count` may announce
+// more names, which then follow.
+std::string HeaderAndNames(std::string_view count = "06") {
+  return "< binary-xml >" + Hex("00 00 00 00") + Hex(count) +
+         "\x05#text\x0E#cdata-section\x08#comment\x09#document\x03xml\x01r";
 }
 
 // With a single bucket.
@@ -19,6 +20,15 @@ std::string Form(std::string_view body) {
   return HeaderAndNames() +
          Hex("01 01 | 00 06 | 00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00"
              " 05 00 00 00") +
+         Hex(body);
+}
+
+// As Form, with the empty name after "r", under the ID 6. No table gives it an ID of its own, so
+// only a form from elsewhere can hold it.
+std::string FormWithEmptyName(std::string_view body) {
+  return HeaderAndNames("07") +
+         Hex("00 | 01 01 | 00 07 | 00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00"
+             " 05 00 00 00 06 00 00 00") +
          Hex(body);
 }
 
@@ -115,6 +125,11 @@ TEST(XmlBinaryForm, OddButHarmlessFormsAreRead) {
   // Two thousand million buckets, one of which lists an ID without a name.
   const std::string buckets = Hex("FF FF FF FF 7F | 01 | 00 01 63 00 00 00");
   EXPECT_TRUE(Loaded(HeaderAndNames() + buckets + Hex("00 01 01 05 00 00 00"))->NeedChild("r"));
+  // A stored empty name that no node uses stays, and is stored again as it was.
+  const std::string unused = FormWithEmptyName("00 01 | 01 05 00 00 00");
+  const IXmlDocument document = Loaded(unused);
+  EXPECT_EQ(Outline(*document), "r");
+  EXPECT_EQ(document->Get_BinaryXML(), unused);
 }
 
 TEST(XmlBinaryForm, DamageRaises) {
@@ -140,6 +155,10 @@ TEST(XmlBinaryForm, DamageRaises) {
       {Form("00 01 | 01 05 00 | 01 FF FF FF FF FF 81 00 01 76 | 00"), kOutOfRange},
       {Form("00 01 | 01 FF FF FF FF FF 00 00 00"), kOutOfRange},
       {Form("00 01 | 07 FF FF FF FF FF 00 00 00"), kOutOfRange},
+      // The same names, by the ID of an empty name that the form stored.
+      {FormWithEmptyName("00 01 | 01 05 00 | 01 06 81 00 01 76 | 00"), kOutOfRange},
+      {FormWithEmptyName("00 01 | 01 06 00 00 00"), kOutOfRange},
+      {FormWithEmptyName("00 01 | 07 06 00 00 00"), kOutOfRange},
       {Form("00 01 | 03 08 " + most), kBadData},
       {Form("00 01 | 03 A0 11 " + minus_two), kOutOfRange},
       {Form("00 01 | 03 FF 00 00 01 00"), kOutOfRange},
