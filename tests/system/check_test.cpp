@@ -441,7 +441,8 @@ TEST_P(Checks, ACardThatCannotTeachTheDiscountStopsACheckOnlyWhereItsLimitsNeedI
       return CardServer::AnswerCode(18).intercept(call, serve);
     };
     for (size_t n = 1; n <= 4; ++n) server().FailCall(n, {"the card is locked", refuse_cards});
-    EXPECT_EQ(Posted(CheckOf({AnnsDiscount(0)})), (Postings{{501, kDiscount, 0}, {501, kSales, 0}}));
+    EXPECT_EQ(Posted(CheckOf({AnnsDiscount(0)})),
+              (Postings{{501, kDiscount, 0}, {501, kSales, 0}}));
     EXPECT_EQ(Refusal(TypicalCheck()).message,
               R"(TVNERR(3813):: Server error "Card is temporary locked"(18))");
     EXPECT_EQ(server().Entries().size(), 2U);
