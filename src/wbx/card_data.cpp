@@ -1,5 +1,6 @@
 #include "wbx/card_data.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -103,9 +104,9 @@ std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams
   const std::string packed = Pack(document);
   // The document and its read share one opening while the connection stands, so that no
   // handshake, of this instance or of another, can come between them.
-  std::optional<OpenServer> open;
+  std::unique_ptr<OpenServer> open;
   try {
-    open.emplace(server, params);
+    open = std::make_unique<OpenServer>(server, params);
     SendReceipt(*open, packed, card_code);
   } catch (...) {
     if (raise) throw;
@@ -115,7 +116,7 @@ std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams
   const uint64_t sent_under = open->agreement();
   if (!open->Stands()) {
     open.reset();  // The handshake waits until every opening has let go.
-    open.emplace(server, params);
+    open = std::make_unique<OpenServer>(server, params);
   }
   std::string answer = ImageOf(*open, answer_card);
   if (open->agreement() == sent_under) return answer;
