@@ -57,8 +57,7 @@ class LineReader {
   LineReader(HostCall& call, const Check& check) : call_(call), check_(check) {}
 
   CardBusiness Read() && {
-    LearnDiscountFromFirstCard();
-    const int64_t dishes = DishDiscAmount(check_, call_.settings.DiscountID);
+    const int64_t dishes = DishDiscAmount(check_, LearnDiscountFromFirstCard());
     ForEachLine(check_, kDiscounts, [&](iCheckItem& line) { ReadDiscountLine(line, dishes); });
     ForEachItem(*check_.printed().iPayLines(), [&](iCheckItem& line) { ReadPayLine(line); });
     return std::move(business_);
@@ -71,14 +70,24 @@ class LineReader {
   };
 
   // An instance that has priced nothing yet may not know which dish discounts are its own. It
-  // learns that from the card of the first loyalty line, as a pricing would.
-  void LearnDiscountFromFirstCard() {
-    if (call_.settings.DiscountID != Settings::kDiscountFromCard) return;
+  // learns that from the card of the first loyalty line, as a pricing would, and answers the ident.
+  //
+  // The query is not a step of the check: a card that the server refuses, or a server that cannot
+  // be reached, teaches nothing, and the check goes on without knowing. The steps that need the
+  // server or a card then fail as they would anyway.
+  int32_t LearnDiscountFromFirstCard() {
+    const int32_t known = call_.settings.DiscountID;
+    if (known != Settings::kDiscountFromCard) return known;
     std::optional<std::string> card;
     ForEachLine(check_, kDiscounts, [&](iCheckItem& line) {
       if (!card && IsLoyaltyLine(line)) card = TextOf(line, "CardCode");
     });
-    if (card) LearnDiscountID(call_, *card, check_.station_code());
+    if (!card) return known;
+    try {
+      return LearnDiscountID(call_, *card, check_.station_code()).value_or(known);
+    } catch (...) {
+      return known;
+    }
   }
 
   bool IsLoyaltyLine(iCheckItem& line) const {

@@ -43,12 +43,12 @@ std::optional<std::string> CalcOrder(const HostAccess& host, const std::string& 
   }
 }
 
-std::string MakeXMLForHX9(HostCall& call, std::string_view card_code, TXmlDocument& order,
-                          std::string_view answer_xml, int32_t discount_uni) {
+std::string MakeXMLForHX9(HostCall& call, int32_t discount_id, std::string_view card_code,
+                          TXmlDocument& order, std::string_view answer_xml, int32_t discount_uni) {
   const IXmlDocument answer = LoadXmlDocumentFromXML(answer_xml);
   ApplyAnswer(call.host, order, *answer,
               {.mode = call.settings.Mode,
-               .id = call.settings.DiscountID,
+               .id = discount_id,
                .intf_id = call.settings.IntfID,
                .card_code = card_code,
                .uni = discount_uni});
@@ -61,16 +61,19 @@ std::string PricingRoad::ProcessQUIB(HostCall& call, int32_t cash_id, std::strin
                                      std::string_view xml) {
   if (xml.empty()) return {};
   const std::lock_guard lock(QUIB_CS);
-  // The discount is learnt before the module's own are taken out, so that they are known as such.
-  // Without one, the order goes back as it came.
-  if (call.settings.DiscountID == Settings::kDiscountFromCard) {
+  // The discount is learnt before the module's own are taken out, so that they are known as such,
+  // and the discounts are written under the ident that they were taken out with. Without one, the
+  // order goes back as it came.
+  int32_t discount_id = call.settings.DiscountID;
+  if (discount_id == Settings::kDiscountFromCard) {
     const IXmlDocument as_it_came = LoadXmlDocumentFromXML(xml);
-    if (!LearnDiscountID(call, card_code, GetStationCode(call.host, cash_id))) {
-      return as_it_came->Get_XML();
-    }
+    const std::optional<int32_t> learnt =
+        LearnDiscountID(call, card_code, GetStationCode(call.host, cash_id));
+    if (!learnt) return as_it_came->Get_XML();
+    discount_id = *learnt;
   }
 
-  StrippedOrder stripped = DeleteQUIBDiscounts(xml, call.settings.DiscountID);
+  StrippedOrder stripped = DeleteQUIBDiscounts(xml, discount_id);
   Log(stripped.xml);
   if (call.settings.Mode == dmOrderDiscount) {
     if (auto calculated = CalcOrder(call.host, stripped.xml)) stripped.xml = std::move(*calculated);
@@ -82,7 +85,8 @@ std::string PricingRoad::ProcessQUIB(HostCall& call, int32_t cash_id, std::strin
   const std::string answer = call.server.AskDiscountService(rows, StrToInt64(card_code));
   Log(answer);
 
-  std::string priced = MakeXMLForHX9(call, card_code, *order, answer, stripped.discount_uni);
+  std::string priced =
+      MakeXMLForHX9(call, discount_id, card_code, *order, answer, stripped.discount_uni);
   Log(priced);
   return priced;
 }

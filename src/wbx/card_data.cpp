@@ -1,5 +1,6 @@
 #include "wbx/card_data.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -101,19 +102,24 @@ std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams
                                              std::string_view document, int64_t card_code,
                                              int64_t answer_card, bool raise) {
   const std::string packed = Pack(document);
-  uint64_t sent_under = 0;
+  // The document and its read share one opening while the connection stands, so that no
+  // handshake, of this instance or of another, can come between them.
+  std::unique_ptr<OpenServer> open;
   try {
-    const OpenServer open(server, params);
-    SendReceipt(open, packed, card_code);
-    sent_under = open.agreement();
+    open = std::make_unique<OpenServer>(server, params);
+    SendReceipt(*open, packed, card_code);
   } catch (...) {
     if (raise) throw;
     return std::nullopt;
   }
 
-  const OpenServer open(server, params);
-  std::string answer = ImageOf(open, answer_card);
-  if (open.agreement() == sent_under) return answer;
+  const uint64_t sent_under = open->agreement();
+  if (!open->Stands()) {
+    open.reset();  // The handshake waits until every opening has let go.
+    open = std::make_unique<OpenServer>(server, params);
+  }
+  std::string answer = ImageOf(*open, answer_card);
+  if (open->agreement() == sent_under) return answer;
   if (raise) throw tInterfacedException(std::string(kNewConnectionBetween));
   return std::nullopt;
 }

@@ -40,7 +40,9 @@ void SendReceiptXMLOrRaise(std::string_view server, tWBXParams& params, std::str
 
 // Sends the document as a receipt, as SendReceiptXML does, and then reads back the image of
 // `answer_card`. The image counts as the answer only when no handshake came between the two: after
-// one, the server may have kept an image from before the document. Answers nothing when the send
+// one, the server may have kept an image from before the document. While the connection stands,
+// the handshakes of other threads and instances wait until the image is read; only a lost
+// connection can come between. Answers nothing when the send
 // failed or a handshake came between, or with `raise` raises instead (eRPCRunCdeclException or
 // tInterfacedException). A failed read raises as WBXGetImage does.
 std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams& params,

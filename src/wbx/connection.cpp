@@ -115,6 +115,8 @@ OpenServer::OpenServer(std::string_view server, tWBXParams& params)
       params_(params),
       level_kept_(ConnectionTo(server).Open(server, params, agreement_)) {}
 
+bool OpenServer::Stands() const { return tramex::IsConnected(server_); }
+
 tVarRecDinamicArray OpenServer::Call(std::string_view function, const TArrayOfConst& arguments,
                                      bool raise_on_error) const {
   return CallFunction(server_, params_, function, arguments, raise_on_error);

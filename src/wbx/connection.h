@@ -42,6 +42,9 @@ class [[nodiscard]] OpenServer {
   // connection, with no handshake between them.
   uint64_t agreement() const { return agreement_; }
   const tWBXParams& params() const { return params_; }
+  // Whether the connection that it was opened on still stands. While it does, no handshake can
+  // come before this lets go, so what it sends next goes at the same level and agreement.
+  bool Stands() const;
 
   // As CallFunction and CallCommand of wbx/transport.h.
   tVarRecDinamicArray Call(std::string_view function, const TArrayOfConst& arguments,

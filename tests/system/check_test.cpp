@@ -1,4 +1,7 @@
 // Closed and deleted checks, as they reach the card server's ledger.
+#include <functional>
+#include <future>
+
 #include "platform/locale.h"
 #include "sim/faults32/control.h"
 #include "tests/system/fixture.h"
@@ -425,6 +428,84 @@ TEST_P(Checks, ACheckClosedBeforeAndAfterTheFirstPricing) {
   server().PutCard(ann);
   Post(check);
   EXPECT_EQ(server().Entries().at(1), Entry(1, kDiscount, -760));
+}
+
+// Learning the discount is no step of a check: a card that the server refuses teaches nothing, and
+// the check goes as it would with the discount known. The limits still ask every card they need.
+TEST_P(Checks, ACardThatCannotTeachTheDiscountStopsACheckOnlyWhereItsLimitsNeedIt) {
+  for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
+    SCOPED_TRACE(code);
+    Open({.discount_code = code});
+    const auto refuse_cards = [](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+      if (RequestOf(call) != "card") return serve(call);
+      return CardServer::AnswerCode(18).intercept(call, serve);
+    };
+    for (size_t n = 1; n <= 4; ++n) server().FailCall(n, {"the card is locked", refuse_cards});
+    EXPECT_EQ(Posted(CheckOf({AnnsDiscount(0)})),
+              (Postings{{501, kDiscount, 0}, {501, kSales, 0}}));
+    EXPECT_EQ(Refusal(TypicalCheck()).message,
+              R"(TVNERR(3813):: Server error "Card is temporary locked"(18))");
+    EXPECT_EQ(server().Entries().size(), 2U);
+  }
+}
+
+// A pricing and a check that both learn the discount, from cards whose codes name two discounts:
+// the first learning wins for good, and the pricing writes its discount under the ident that it
+// took the module's own out with.
+TEST_P(Checks, TheDiscountIsLearntOnceOnWhicheverRoadFirst) {
+  const Check bobs_check = CheckOf({LoyaltyLine(5, kBobsCard, kBobsAccount, 0)});
+  const auto open = [&] {
+    Open({.discount_code = 0});
+    Card bob = KnownCard(kBobsCard);
+    bob.discount = kStaffDiscount.code;
+    server().PutCard(bob);
+  };
+  const auto before_each_request = [&](std::function<void(const std::string&)> before) {
+    const auto intercept = [before](const sim::tramex::Call& call,
+                                    const sim::tramex::Handler& serve) {
+      before(RequestOf(call));
+      return serve(call);
+    };
+    for (size_t n = 1; n <= 10; ++n) server().FailCall(n, {"the other road learns", intercept});
+  };
+  const std::string priced_with_staff_discount =
+      Replaced(AnnsPricedOrder(), R"(<Discount id="31")", R"(<Discount id="32")");
+
+  // The check learns while the pricing asks for its card.
+  open();
+  int cards = 0;
+  before_each_request([&](const std::string& request) {
+    if (request == "card" && ++cards == 1) {
+      std::async(std::launch::async, [&] { Post(bobs_check); }).get();
+    }
+  });
+  EXPECT_EQ(Price(TypicalOrder()), priced_with_staff_discount);
+  EXPECT_EQ(Price(TypicalOrder()), priced_with_staff_discount);
+
+  // The check learns after the pricing, which has taken its own discounts out by then.
+  open();
+  cards = 0;
+  std::promise<void> asking;
+  std::promise<void> answer;
+  std::future<void> check;
+  before_each_request([&](const std::string& request) {
+    if (request == "card" && ++cards == 1) {
+      asking.set_value();
+      answer.get_future().wait();
+    }
+    if (request == "receipt" && check.valid()) {
+      answer.set_value();
+      check.get();
+    }
+  });
+  check = std::async(std::launch::async, [&] { Post(bobs_check); });
+  asking.get_future().wait();
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  if (check.valid()) {  // The pricing never sent its document.
+    answer.set_value();
+    check.get();
+  }
 }
 
 TEST_P(Checks, ABadOneRaisesWithNothingSent) {

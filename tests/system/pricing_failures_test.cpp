@@ -180,5 +180,31 @@ TEST_P(PricingFailures, AnotherInstanceCannotComeBetweenADocumentAndItsAnswer) {
   EXPECT_THAT(other.get(), HasSubstr(R"(amount="-9900")"));
 }
 
+// After a blip every other instance negotiates at its next call. That handshake waits for the
+// answer of a document on the way, as the connection stands: the document need not go again.
+TEST_P(PricingFailures, AnotherInstancesHandshakeWaitsForTheAnswerOfADocument) {
+  restaurant().Configure(2);
+  restaurant().Attach(2);
+  Price(kOtherOrder);
+  int receipts = 0;
+  std::future<int32_t> query;
+  const auto blip_then_let_the_other_ask = [&](const sim::tramex::Call& call,
+                                               const sim::tramex::Handler& serve) {
+    if (RequestOf(call) != "receipt") return serve(call);
+    if (++receipts == 1) return Fault::DropsBefore().intercept(call, serve);
+    sim::tramex::Reply reply = serve(call);
+    query = std::async(std::launch::async, [&] {
+      tInterfaceEventInfo info{};
+      return instance(2).GetCardEventInfo(kTill.ident, "1001", info);
+    });
+    EXPECT_EQ(query.wait_for(200ms), std::future_status::timeout);
+    return reply;
+  };
+  for (size_t n = 1; n <= 10; ++n) server().FailCall(n, {"a blip", blip_then_let_the_other_ask});
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  EXPECT_EQ(receipts, 2);
+  EXPECT_EQ(query.get(), 0);
+}
+
 }  // namespace
 }  // namespace quib::test
