@@ -27,6 +27,10 @@ void StopListenEventsByObject(const void* object) noexcept;
 // has ended; called from a handler, it never returns.
 void WaitForHandlers() noexcept;
 
+// For unloading, once every subscription has ended and no handler runs: lets go of the objects
+// that the kernel knew them by.
+void ForgetSubscriptions() noexcept;
+
 // Has the handler called for each event of that type on the station `server` while this lives. A
 // call may still be under way, or just beginning, when this has ended: the handler shares in what
 // it uses rather than pointing to it, and lives until the last such call has returned.
@@ -38,9 +42,10 @@ class [[nodiscard]] Subscription {
   ~Subscription();
 
  private:
-  // How the kernel knows this subscription: never the same twice in a load of the module, so that
-  // a late call cannot reach another subscription's handler.
-  uintptr_t number_;
+  // How the kernel knows this subscription: an address that the module holds until it unloads, so
+  // that no other subscription in the process has it while this one may be called, and a late call
+  // cannot reach a later subscription's handler.
+  const void* object_;
 };
 
 }  // namespace quib::tramex
