@@ -60,20 +60,11 @@ void Deliver(void* object, const tEventInfo& event) {
   if (const std::shared_ptr<const EventHandler> handler = Find(object)) (*handler)(event);
 }
 
-// A call for a subscription that has ended does nothing. The count comes down as the last thing
-// that the call does here, since unloading waits for it; so Guard is not the only statement. A
-// handler that raises leaves through the kernel, and takes itself off the count first.
+// A call for a subscription that has ended does nothing. Unloading waits for the calls that are
+// counted, so the count goes up before anything else, and the guard takes it down at the very end.
 void QUIB_REGISTER DeliverEvent(void* object, tEventInfo* event) {
   calls_under_way.Enter();
-  Guard([&] {
-    try {
-      Deliver(object, *event);
-    } catch (...) {
-      calls_under_way.Leave();
-      throw;
-    }
-  });
-  calls_under_way.Leave();
+  GuardCounted(calls_under_way, [&] { Deliver(object, *event); });
 }
 
 void ListenEvent(uint32_t event_type, std::string_view server, const void* object) {

@@ -23,8 +23,9 @@ using EventHandler = std::function<void(const tEventInfo&)>;
 // calls none of them afterwards, but it need not wait for one that is under way.
 void StopListenEventsByObject(const void* object) noexcept;
 
-// Returns when no handler is running in the module's code. For unloading, after every subscription
-// has ended; called from a handler, it never returns.
+// Returns when no handler is running in the module's code, but for the few instructions on the
+// way in to one that the kernel has only begun, and on the way out of one that is done. For
+// unloading, after every subscription has ended; called from a handler, it never returns.
 void WaitForHandlers() noexcept;
 
 // For unloading, once every subscription has ended and no handler runs: lets go of the objects
