@@ -21,7 +21,7 @@ namespace {
 struct Subscribers {
   std::mutex mutex;
   std::map<const void*, std::shared_ptr<const EventHandler>> live;
-  std::vector<std::unique_ptr<const char>> objects;  // Only their addresses are of use.
+  std::vector<std::unique_ptr<char>> objects;  // Only their addresses are of use.
 };
 
 // Calls from the kernel that are in the module's code.
@@ -32,10 +32,10 @@ Subscribers& TheSubscribers() {
   return *subscribers;
 }
 
-const void* Enter(EventHandler handler) {
+void* Enter(EventHandler handler) {
   auto shared = std::make_shared<const EventHandler>(std::move(handler));
   const std::lock_guard lock(TheSubscribers().mutex);
-  const void* object = TheSubscribers().objects.emplace_back(std::make_unique<const char>()).get();
+  void* object = TheSubscribers().objects.emplace_back(std::make_unique<char>()).get();
   TheSubscribers().live.emplace(object, std::move(shared));
   return object;
 }
@@ -67,9 +67,9 @@ void QUIB_REGISTER DeliverEvent(void* object, tEventInfo* event) {
   GuardCounted(calls_under_way, [&] { Deliver(object, *event); });
 }
 
-void ListenEvent(uint32_t event_type, std::string_view server, const void* object) {
+void ListenEvent(uint32_t event_type, std::string_view server, void* object) {
   const ShortString<> name(server);
-  const tEventHandler method{DeliverEvent, const_cast<void*>(object)};
+  const tEventHandler method{DeliverEvent, object};
   int32_t handle = 0;  // Ends nothing: the kernel ends subscriptions by their object.
   CallForeign([&] { entry::ListenEvent(event_type, name.length_byte(), &handle, method); });
 }
@@ -94,7 +94,7 @@ void StopListenEventsByObject(const void* object) noexcept {
 void WaitForHandlers() noexcept { calls_under_way.WaitUntilNone(); }
 
 void ForgetSubscriptions() noexcept {
-  std::vector<std::unique_ptr<const char>> forgotten;  // Freed after the lock is released.
+  std::vector<std::unique_ptr<char>> forgotten;  // Freed after the lock is released.
   const std::lock_guard lock(TheSubscribers().mutex);
   forgotten.swap(TheSubscribers().objects);
 }

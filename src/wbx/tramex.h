@@ -46,7 +46,7 @@ class [[nodiscard]] Subscription {
   // How the kernel knows this subscription: an address that the module holds until it unloads, so
   // that no other subscription in the process has it while this one may be called, and a late call
   // cannot reach a later subscription's handler.
-  const void* object_;
+  void* object_;
 };
 
 }  // namespace quib::tramex
