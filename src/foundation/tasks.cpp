@@ -27,14 +27,6 @@ constinit decltype(&entry::IsInTrustedThread) library_is_in_trusted_thread = nul
 // Tasks started and not yet out of TTDispatcher. A waited task wakes its caller before it returns.
 constinit platform::ForeignCalls dispatchers;
 
-// Marks the end of a dispatcher, as the last thing it does in this module.
-struct DispatcherExit {
-  DispatcherExit() = default;
-  DispatcherExit(const DispatcherExit&) = delete;
-  DispatcherExit& operator=(const DispatcherExit&) = delete;
-  ~DispatcherExit() { dispatchers.Leave(); }
-};
-
 // A task's parameter. With a ReadyEvent it belongs to the waiting caller, without one to the task.
 struct tDispatcherRec {
   tDynIntegerArray ar;
@@ -72,9 +64,9 @@ std::exception_ptr RunReporting(const tDispatcherRec& record) noexcept {
   }
 }
 
+// Counted since StartTask; the guard takes it off the count as it leaves.
 void QUIB_REGISTER TTDispatcher() {
-  Guard([] {
-    const DispatcherExit leaving;
+  GuardCounted(dispatchers, [] {
     auto* record = static_cast<tDispatcherRec*>(GetThisTaskParameter());
     Require(record != nullptr, "a task has the parameter it was started with");
     if (record->ReadyEvent == nullptr) {

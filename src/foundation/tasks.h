@@ -20,8 +20,9 @@ using tSynchroProc = std::function<void(const tDynIntegerArray&)>;
 // Marks the task library's error codes as raising, and calls InitFunctions.
 void StartTasks();
 
-// Waits until every task that this module started has left its code, so that the module can be
-// unloaded under it. Has no time-out: an unwaited task still at work holds the unload up.
+// Waits until every task that this module started has left its code, but for the few instructions
+// of its way out, so that the module can be unloaded. Has no time-out: an unwaited task still
+// at work holds the unload up.
 void StopTasks() noexcept;
 
 // Calls `proc(ar)`: at once in a trusted thread, and otherwise in a new task, which it waits for.

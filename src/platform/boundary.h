@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/foreign_calls.h"
 #include "platform/interfaced_exception.h"
 #include "platform/structured_exception.h"
 
@@ -66,6 +67,29 @@ std::invoke_result_t<Body> Guard(Body body) {
   } catch (...) {
     leaving = internal::PrepareToLeave();
   }
+  platform::RaiseStructured(leaving);
+}
+
+// Guard for a thread that a companion library lends to the module's code, which `calls` has
+// counted from before the module's code began: from the callback's first statement, or from before
+// the task was started. Takes the thread off the count as the last thing that the module's code
+// does, once the body has returned or just before the raise, so that unloading also waits for the
+// guard's own work.
+//
+// Must be the function's last statement, and `body` must capture by reference.
+template <class Body>
+void GuardCounted(platform::ForeignCalls& calls, Body body) {
+  static_assert(std::is_trivially_destructible_v<Body>);
+  static_assert(std::is_void_v<std::invoke_result_t<Body>>);
+  platform::StructuredException leaving;
+  try {
+    body();
+    calls.Leave();
+    return;
+  } catch (...) {
+    leaving = internal::PrepareToLeave();
+  }
+  calls.Leave();
   platform::RaiseStructured(leaving);
 }
 

@@ -36,7 +36,10 @@ void StartTramex() {
   RegisterClass<tFileIdentItem>();
 }
 
-void StopTramex() noexcept { tramex::WaitForHandlers(); }
+void StopTramex() noexcept {
+  tramex::WaitForHandlers();
+  tramex::ForgetSubscriptions();
+}
 
 void SetTypeInfoProcs(tReadPersistentProc reader, tWritePersistentProc writer) {
   const InstanceHandle module = platform::OwnModule();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/boundary.h"
 #include "platform/foreign_calls.h"
@@ -12,12 +13,15 @@
 namespace quib::tramex {
 namespace {
 
-// The live subscriptions by number. The kernel holds a number, not an address, because it may
-// still call a handler after StopListenEventsByObject has returned.
+// The kernel knows a subscription by its object alone, ends every subscription of an object in the
+// whole process, and may still call a handler after StopListenEventsByObject has returned. So each
+// object is the address of a cell that this load of the module holds until it unloads: while it
+// holds it, no live object of another library or of another copy of the module has that address,
+// and no later subscription of this load is given it.
 struct Subscribers {
   std::mutex mutex;
-  uintptr_t last = 0;
-  std::map<uintptr_t, std::shared_ptr<const EventHandler>> by_number;
+  std::map<const void*, std::shared_ptr<const EventHandler>> live;
+  std::vector<std::unique_ptr<char>> objects;  // Only their addresses are of use.
 };
 
 // Calls from the kernel that are in the module's code.
@@ -28,56 +32,44 @@ Subscribers& TheSubscribers() {
   return *subscribers;
 }
 
-void* ObjectOf(uintptr_t number) { return reinterpret_cast<void*>(number); }
-
-uintptr_t Enter(EventHandler handler) {
+void* Enter(EventHandler handler) {
   auto shared = std::make_shared<const EventHandler>(std::move(handler));
   const std::lock_guard lock(TheSubscribers().mutex);
-  const uintptr_t number = ++TheSubscribers().last;
-  TheSubscribers().by_number.emplace(number, std::move(shared));
-  return number;
+  void* object = TheSubscribers().objects.emplace_back(std::make_unique<char>()).get();
+  TheSubscribers().live.emplace(object, std::move(shared));
+  return object;
 }
 
 // The handler, once out of the list, ends after the lock is released: it may own anything.
-void Leave(uintptr_t number) noexcept {
+void Leave(const void* object) noexcept {
   std::shared_ptr<const EventHandler> leaving;
   const std::lock_guard lock(TheSubscribers().mutex);
-  if (const auto found = TheSubscribers().by_number.find(number);
-      found != TheSubscribers().by_number.end()) {
+  if (const auto found = TheSubscribers().live.find(object); found != TheSubscribers().live.end()) {
     leaving = std::move(found->second);
-    TheSubscribers().by_number.erase(found);
+    TheSubscribers().live.erase(found);
   }
 }
 
 std::shared_ptr<const EventHandler> Find(const void* object) {
   const std::lock_guard lock(TheSubscribers().mutex);
-  const auto found = TheSubscribers().by_number.find(reinterpret_cast<uintptr_t>(object));
-  return found == TheSubscribers().by_number.end() ? nullptr : found->second;
+  const auto found = TheSubscribers().live.find(object);
+  return found == TheSubscribers().live.end() ? nullptr : found->second;
 }
 
 void Deliver(void* object, const tEventInfo& event) {
   if (const std::shared_ptr<const EventHandler> handler = Find(object)) (*handler)(event);
 }
 
-// A call for a subscription that has ended does nothing. The count comes down as the last thing
-// that the call does here, since unloading waits for it; so Guard is not the only statement. A
-// handler that raises leaves through the kernel, and takes itself off the count first.
+// A call for a subscription that has ended does nothing. Unloading waits for the calls that are
+// counted, so the count goes up before anything else, and the guard takes it down at the very end.
 void QUIB_REGISTER DeliverEvent(void* object, tEventInfo* event) {
   calls_under_way.Enter();
-  Guard([&] {
-    try {
-      Deliver(object, *event);
-    } catch (...) {
-      calls_under_way.Leave();
-      throw;
-    }
-  });
-  calls_under_way.Leave();
+  GuardCounted(calls_under_way, [&] { Deliver(object, *event); });
 }
 
-void ListenEvent(uint32_t event_type, std::string_view server, uintptr_t number) {
+void ListenEvent(uint32_t event_type, std::string_view server, void* object) {
   const ShortString<> name(server);
-  const tEventHandler method{DeliverEvent, ObjectOf(number)};
+  const tEventHandler method{DeliverEvent, object};
   int32_t handle = 0;  // Ends nothing: the kernel ends subscriptions by their object.
   CallForeign([&] { entry::ListenEvent(event_type, name.length_byte(), &handle, method); });
 }
@@ -101,20 +93,26 @@ void StopListenEventsByObject(const void* object) noexcept {
 
 void WaitForHandlers() noexcept { calls_under_way.WaitUntilNone(); }
 
+void ForgetSubscriptions() noexcept {
+  std::vector<std::unique_ptr<char>> forgotten;  // Freed after the lock is released.
+  const std::lock_guard lock(TheSubscribers().mutex);
+  forgotten.swap(TheSubscribers().objects);
+}
+
 Subscription::Subscription(uint32_t event_type, std::string_view server, EventHandler handler)
-    : number_(Enter(std::move(handler))) {
+    : object_(Enter(std::move(handler))) {
   try {
-    ListenEvent(event_type, server, number_);
+    ListenEvent(event_type, server, object_);
   } catch (...) {
-    Leave(number_);
+    Leave(object_);
     throw;
   }
 }
 
 // Out of the list first: a call that the kernel begins after that does nothing.
 Subscription::~Subscription() {
-  Leave(number_);
-  StopListenEventsByObject(ObjectOf(number_));
+  Leave(object_);
+  StopListenEventsByObject(object_);
 }
 
 }  // namespace quib::tramex

@@ -23,9 +23,14 @@ using EventHandler = std::function<void(const tEventInfo&)>;
 // calls none of them afterwards, but it need not wait for one that is under way.
 void StopListenEventsByObject(const void* object) noexcept;
 
-// Returns when no handler is running in the module's code. For unloading, after every subscription
-// has ended; called from a handler, it never returns.
+// Returns when no handler is running in the module's code, but for the few instructions on the
+// way in to one that the kernel has only begun, and on the way out of one that is done. For
+// unloading, after every subscription has ended; called from a handler, it never returns.
 void WaitForHandlers() noexcept;
+
+// For unloading, once every subscription has ended and no handler runs: lets go of the objects
+// that the kernel knew them by.
+void ForgetSubscriptions() noexcept;
 
 // Has the handler called for each event of that type on the station `server` while this lives. A
 // call may still be under way, or just beginning, when this has ended: the handler shares in what
@@ -38,9 +43,10 @@ class [[nodiscard]] Subscription {
   ~Subscription();
 
  private:
-  // How the kernel knows this subscription: never the same twice in a load of the module, so that
-  // a late call cannot reach another subscription's handler.
-  uintptr_t number_;
+  // How the kernel knows this subscription: an address that the module holds until it unloads, so
+  // that no other subscription in the process has it while this one may be called, and a late call
+  // cannot reach a later subscription's handler.
+  void* object_;
 };
 
 }  // namespace quib::tramex

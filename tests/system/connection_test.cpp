@@ -13,10 +13,11 @@ using namespace std::chrono_literals;
 
 class Connection : public SystemTest {
  protected:
-  Lines RequestsOfAQuery(int number) {
+  Lines RequestsOfAQuery(int number) { return RequestsOfAQuery(instance(number)); }
+  static Lines RequestsOfAQuery(const Instance& asked) {
     return RequestsOf([&] {
       tInterfaceEventInfo info{};
-      EXPECT_EQ(instance(number).GetCardEventInfo(kTill.ident, "1001", info), 0);
+      EXPECT_EQ(asked.GetCardEventInfo(kTill.ident, "1001", info), 0);
       EXPECT_EQ(info.Holder.view(), "Ann");
     });
   }
@@ -85,6 +86,25 @@ TEST_P(Connection, AnInstanceStillHearsOfDisconnectionsWhenAnotherHasGone) {
   EXPECT_EQ(sim::tramex::SubscriptionCount(), 1U);
   restaurant().Detach(2);
   EXPECT_EQ(sim::tramex::SubscriptionCount(), 0U);
+}
+
+// The kernel ends the subscriptions of an object in the whole process, and a host may load the
+// library twice, under two names.
+TEST_P(Connection, EachCopyOfTheLibraryHearsOfDisconnectionsUntilItsOwnListEnds) {
+  Open();
+  const LibraryCopy copy;
+  sim::Module second_copy(host(), copy.name());
+  restaurant().Configure(2);
+  const Instance other = second_copy.Attach(2);
+  EXPECT_EQ(sim::tramex::SubscriptionCount(), 2U);
+
+  // The second copy has to hear of the drop, as the first opens the connection again.
+  restaurant().Detach(1);
+  EXPECT_EQ(sim::tramex::SubscriptionCount(), 1U);
+  server().DropConnection();
+  sim::tramex::WaitForEvents();
+  restaurant().Attach(1);
+  EXPECT_EQ(RequestsOfAQuery(other), negotiated_);
 }
 
 TEST_P(Connection, AChangeOfLevelInTheMiddleOfACheckPostsItOnceOrNotAtAll) {

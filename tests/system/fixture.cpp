@@ -1,6 +1,11 @@
 #include "tests/system/fixture.h"
 
+#include <filesystem>
 #include <map>
+#include <random>
+
+#include "platform/module.h"
+#include "runtime/path.h"
 
 namespace quib::test {
 
@@ -57,6 +62,19 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
   const size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+LibraryCopy::LibraryCopy() : name_("Loyalty" + std::to_string(std::random_device()())) {
+  WriteWholeFile(Beside(file()), ReadWholeFile(Beside(std::string("QUIB") + kExtension)));
+}
+
+LibraryCopy::~LibraryCopy() {
+  std::error_code ignored;
+  std::filesystem::remove(Beside(file()), ignored);
+}
+
+std::string LibraryCopy::Beside(const std::string& file) {
+  return std::string(FolderOf(platform::OwnModulePath())) + file;
 }
 
 std::string RequestOf(const sim::tramex::Call& call) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/abi.h"
 #include "sim/restaurant/restaurant.h"
 #include "tests/support/support.h"
 
@@ -49,6 +50,26 @@ std::string Written(std::string_view literal);
 std::string AnnsPricedOrder();
 // `text` with the first `from` replaced. Fails the test when there is none.
 std::string Replaced(std::string text, std::string_view from, std::string_view to);
+
+// A copy of the built library beside it, under a name of its own, while this lives.
+class LibraryCopy {
+ public:
+  LibraryCopy();
+  LibraryCopy(const LibraryCopy&) = delete;
+  LibraryCopy& operator=(const LibraryCopy&) = delete;
+  ~LibraryCopy();
+
+  // Without the extension, as a Module takes it.
+  const std::string& name() const { return name_; }
+  std::string file() const { return name_ + kExtension; }
+  // The path of a file in the library's folder.
+  static std::string Beside(const std::string& file);
+
+  static constexpr const char* kExtension = platform::kIsWin32 ? ".dll" : ".so";
+
+ private:
+  std::string name_;
+};
 
 // What a call asks for, at any level: "handshake", "level", "card", "message", "print message",
 // "image", "discount level", "receipt", "packet", or the name of a station's function.

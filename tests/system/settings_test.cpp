@@ -1,9 +1,6 @@
 // What the module says about itself, its settings, its log and the files beside it.
 #include <filesystem>
-#include <random>
 
-#include "platform/module.h"
-#include "runtime/path.h"
 #include "tests/system/fixture.h"
 
 namespace quib::test {
@@ -157,22 +154,14 @@ TEST_P(Settings, TheTimerPutsALogOfTenMegabytesAside) {
 // A copy of the library under a name of its own, so that no other test meets its dictionary.
 class RenamedLibrary : public SystemTest {
  protected:
-  RenamedLibrary() {
-    WriteWholeFile(Beside(file_), ReadWholeFile(Beside(std::string("QUIB") + kExtension)));
-  }
   ~RenamedLibrary() override {
     std::error_code ignored;
-    std::filesystem::remove(Beside(file_), ignored);
-    std::filesystem::remove(Beside(name_ + ".ENG"), ignored);
+    std::filesystem::remove(LibraryCopy::Beside(name_ + ".ENG"), ignored);
   }
 
-  static std::string Beside(const std::string& file) {
-    return std::string(FolderOf(platform::OwnModulePath())) + file;
-  }
-
-  static constexpr const char* kExtension = platform::kIsWin32 ? ".dll" : ".so";
-  const std::string name_ = "Loyalty" + std::to_string(std::random_device()());
-  const std::string file_ = name_ + kExtension;
+  const LibraryCopy copy_;
+  const std::string& name_ = copy_.name();
+  const std::string file_ = copy_.file();
 };
 QUIB_AT_EVERY_LEVEL(RenamedLibrary);
 
@@ -189,7 +178,7 @@ TEST_P(RenamedLibrary, GivesTheCardServerItsFileName) {
 }
 
 TEST_P(RenamedLibrary, TranslatesErrorsWithTheDictionaryBesideIt) {
-  WriteWholeFile(Beside(name_ + ".ENG"), R"(<?xml version="1.0" encoding="utf-8"?>
+  WriteWholeFile(LibraryCopy::Beside(name_ + ".ENG"), R"(<?xml version="1.0" encoding="utf-8"?>
 <Data langName="German" layoutID="00000407" fromCharset="204" toCharset="204">
   <Item from="Card was not found" to="Karte unbekannt"/>
   <Item from="Card is temporary locked" to="Karte gesperrt"/>

@@ -1,7 +1,10 @@
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/event.h"
@@ -188,35 +191,55 @@ TEST_F(Kernel, ASubscriptionThatHasEndedIsNotCalledLate) {
   EXPECT_EQ(*calls, 0);
 }
 
-// The unload may come while a handler that the kernel did not wait for is still running: the
-// module's code has to stay until it has returned.
-TEST_F(Kernel, WaitingForHandlersOutlastsOneThatIsRunning) {
-  const sim::tramex::KernelThatDoesNotWait kernel(/*lagging=*/false);
-  server_.WillReturn({});
-  Call();
-  test::EventLog log;
-  platform::Event entered;
-  platform::Event release;
-  {
-    const tramex::Subscription subscription(evtDisconnect, tramex::ThisServer(),
-                                            [&](const tEventInfo&) {
-                                              entered.Signal();
-                                              release.Wait();
-                                              log.Note("handler done");
-                                            });
-    sim::tramex::DropConnection(kServer);
-    entered.Wait();  // A call that begins once the subscription has ended does nothing.
+// Holds a failing handler while the module makes its error ready for the kernel.
+class SlowToTell : public std::exception {
+ public:
+  explicit SlowToTell(std::function<void()> telling) : telling_(std::move(telling)) {}
+  const char* what() const noexcept override {
+    telling_();
+    return "slow to tell";
   }
-  std::thread unloading([&] {
-    tramex::WaitForHandlers();
-    log.Note("waited");
-  });
-  platform::SleepMilliseconds(50);
-  log.Note("released");
-  release.Signal();
-  unloading.join();
-  EXPECT_THAT(log.Events(), ElementsAre("released", "handler done", "waited"));
-  sim::tramex::WaitForEvents();
+
+ private:
+  std::function<void()> telling_;
+};
+
+// The unload may come while a handler that the kernel did not wait for is still running, or is
+// raising its error to the kernel: the module's code has to stay until it has left.
+TEST_F(Kernel, WaitingForHandlersOutlastsOneThatIsRunningOrRaising) {
+  const sim::tramex::KernelThatDoesNotWait kernel(/*lagging=*/false);
+  for (const bool raises : {false, true}) {
+    SCOPED_TRACE(raises);
+    server_.WillReturn({});
+    Call();
+    test::EventLog log;
+    platform::Event entered;
+    platform::Event release;
+    const auto hold = [&] {
+      entered.Signal();
+      release.Wait();
+      log.Note("handler done");
+    };
+    {
+      const tramex::Subscription subscription(evtDisconnect, tramex::ThisServer(),
+                                              [&](const tEventInfo&) {
+                                                if (raises) throw SlowToTell(hold);
+                                                hold();
+                                              });
+      sim::tramex::DropConnection(kServer);
+      entered.Wait();  // A call that begins once the subscription has ended does nothing.
+    }
+    std::thread unloading([&] {
+      tramex::WaitForHandlers();
+      log.Note("waited");
+    });
+    platform::SleepMilliseconds(50);
+    log.Note("released");
+    release.Signal();
+    unloading.join();
+    EXPECT_THAT(log.Events(), ElementsAre("released", "handler done", "waited"));
+    sim::tramex::WaitForEvents();
+  }
 }
 
 // A copy that the kernel makes through the module's writer and reader, by the name of its class.
