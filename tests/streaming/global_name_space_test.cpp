@@ -1,0 +1,83 @@
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "tests/streaming/fixture.h"
+
+namespace quib::test {
+namespace {
+
+using GlobalNameSpace = StreamingTest;
+
+// Longer than a string keeps inside itself, so that a name that is gone has been freed.
+constexpr const char* kRootName = "OtherFormWithALongName";
+
+std::unique_ptr<TForm> MakeRoot() {
+  auto root = std::make_unique<TForm>();
+  root->SetName(kRootName);
+  root->AddControl("Ok", *root);
+  return root;
+}
+
+// A form whose Buddy is the Ok of `root`.
+Listing ReferringTo(TForm& root) {
+  TForm form;
+  form.Buddy = dynamic_cast<TControl*>(root.FindComponent("Ok"));
+  return Write(form);
+}
+
+// Runs `body` on a thread of its own until `main` returns.
+template <class Body, class Main>
+void Alongside(const Body& body, const Main& main) {
+  std::atomic<bool> done = false;
+  std::thread other([&] {
+    while (!done) {
+      body();
+      std::this_thread::yield();
+    }
+  });
+  main();
+  done = true;
+  other.join();
+}
+
+TEST_F(GlobalNameSpace, ARootLeavesBeforeItIsTornDown) {
+  std::atomic<int> found = 0;
+  std::atomic<int> broken = 0;
+  Alongside(
+      [&] {
+        if (auto root = FindGlobalComponent(kRootName)) {
+          const bool whole =
+              root->Name() == kRootName && root->FindNestedComponent("Ok") != nullptr;
+          ++(whole ? found : broken);
+        }
+      },
+      [&] {
+        // Roots of that name come and go, destroyed without being removed first.
+        for (int round = 0; round < 20000 && found < 500; ++round) {
+          const std::unique_ptr<TForm> root = MakeRoot();
+          AddGlobalComponent(*root);
+          std::this_thread::yield();
+        }
+      });
+  EXPECT_GT(found, 0);
+  EXPECT_EQ(broken, 0);
+}
+
+TEST_F(GlobalNameSpace, AnOwnerChangesItsRootWhileOthersLookIntoIt) {
+  TForm other;
+  other.SetName(kRootName);
+  AddGlobalComponent(other);
+  const Listing referring = ReferringTo(*MakeRoot());
+  Alongside([&] { Read(nullptr, referring); },
+            [&] {
+              for (int round = 0; round < 5000; ++round) {
+                TControl& ok = other.AddControl("Ok", other);
+                const Link<TControl> mine = &ok;
+                other.DestroyComponent(ok);
+              }
+            });
+}
+
+}  // namespace
+}  // namespace quib::test
