@@ -107,9 +107,11 @@ void AddWaitingReference(WaitingReference reference) {
 
 void SetWaitingReferences() {
   const std::lock_guard lock(GlobalNameSpaceLock());
+  const std::thread::id thread = std::this_thread::get_id();
   // Taken out before any is set: a setter may destroy a tree, which drops the references it holds.
   std::vector<WaitingReference> due = TakeWaiting([&](const WaitingReference& reference) {
-    return reference.instance.get() == nullptr || FindRoot(reference.root_name) != nullptr;
+    return reference.thread == thread &&
+           (reference.instance.get() == nullptr || FindRoot(reference.root_name) != nullptr);
   });
   size_t next = 0;
   TryFinally(
@@ -138,6 +140,7 @@ void ForgetGlobalReferences() {
 void internal::LeaveGlobalNameSpace(const TComponent& component) {
   const std::lock_guard lock(GlobalNameSpaceLock());
   EraseRoot(component);
+  DropWaitingReferences(component);
 }
 
 }  // namespace quib

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "streaming/persistent.h"
@@ -49,19 +50,23 @@ LockedRoot FindGlobalComponent(std::string_view name);
 // Empties the name space; the streaming's stop function calls it.
 void ClearGlobalComponents();
 
-// A reference to a root that is not in the name space when its tree is read waits, until a later
-// read of a root ends while that root is in it.
+// A reference to a root that is not in the name space when its tree is read waits. The end of a
+// later read of a root on the same thread sets it, once that root is there, and only that thread:
+// no other can tell whether the tree is in use or being torn down meanwhile. It waits until then,
+// or until its tree's root is destroyed. A tree handed to another thread is still written by the
+// reads of the thread that read it, as long as a reference of it waits.
 struct WaitingReference {
   Link<TPersistent> instance;  // Whose property is set.
   const PropInfo* property;
   const TComponent* tree;  // The root of the tree that holds the instance.
   std::string root_name;
   std::string name;  // Within that root.
+  std::thread::id thread = std::this_thread::get_id();
 };
 
 // These take the lock themselves.
 void AddWaitingReference(WaitingReference reference);
-// Sets the references whose root is in the name space, each to the component that
+// Sets the references of this thread whose root is in the name space, each to the component that
 // its name finds there or to nothing.
 void SetWaitingReferences();
 void DropWaitingReferences(const TComponent& tree);

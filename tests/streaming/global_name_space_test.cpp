@@ -1,6 +1,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "tests/streaming/fixture.h"
 
@@ -62,6 +63,52 @@ TEST_F(GlobalNameSpace, ARootLeavesBeforeItIsTornDown) {
       });
   EXPECT_GT(found, 0);
   EXPECT_EQ(broken, 0);
+}
+
+TEST_F(GlobalNameSpace, AReferenceWaitsForTheThreadThatReadIt) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  const Listing referring = ReferringTo(*other);
+  const auto early = CheckedCast<TForm>(Read(nullptr, referring).created);
+  std::thread([&] {
+    AddGlobalComponent(*other);
+    Read(nullptr, referring);
+  }).join();
+  EXPECT_EQ(early->Buddy.get(), nullptr);
+  Read(nullptr, referring);
+  EXPECT_EQ(early->Buddy.get(), other->FindComponent("Ok"));
+}
+
+TEST_F(GlobalNameSpace, AWaitingReferenceGoesWithItsTree) {
+  const Listing referring = ReferringTo(*MakeRoot());
+  TForm empty;
+  const Listing plain = Write(empty);
+  std::atomic<int> trees = 0;
+  int set = 0;
+  int seen = 0;
+  std::vector<std::unique_ptr<TForm>> roots;
+  Alongside(
+      [&] {
+        // For each new tree one read of a root, which is in the name space only meanwhile: so the
+        // trees' references wait, and this read's end is where they would be set.
+        if (trees == seen) return;
+        seen = trees;
+        const std::lock_guard lock(GlobalNameSpaceLock());
+        TForm& other = *roots.emplace_back(MakeRoot());
+        AddGlobalComponent(other);
+        Read(nullptr, plain);
+        RemoveGlobalComponent(other);
+      },
+      [&] {
+        // Trees whose references wait, freed a few at a time.
+        while (trees < 10000) {
+          std::vector<std::unique_ptr<TForm>> batch;
+          for (int i = 0; i < 50; ++i, ++trees) {
+            batch.push_back(CheckedCast<TForm>(Read(nullptr, referring).created));
+          }
+          for (const auto& tree : batch) set += tree->Buddy.get() != nullptr ? 1 : 0;
+        }
+      });
+  EXPECT_EQ(set, 0);
 }
 
 TEST_F(GlobalNameSpace, AnOwnerChangesItsRootWhileOthersLookIntoIt) {
