@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/no_destructor.h"
@@ -48,15 +49,17 @@ void EraseRoot(const TComponent& root) {
 template <class Predicate>
 std::vector<WaitingReference> TakeWaiting(Predicate take) {
   NameSpace& entries = Entries();
+  std::vector<WaitingReference> kept;
   std::vector<WaitingReference> taken;
-  std::erase_if(entries.waiting, [&](WaitingReference& reference) {
-    if (!take(reference)) return false;
-    if (--entries.waiting_by_tree[reference.tree] == 0)
-      entries.waiting_by_tree.erase(reference.tree);
-    taken.push_back(std::move(reference));
-    return true;
-  });
+  for (WaitingReference& reference : entries.waiting) {
+    (take(std::as_const(reference)) ? taken : kept).push_back(std::move(reference));
+  }
+  entries.waiting.swap(kept);
   Release(entries.waiting);
+  for (const WaitingReference& reference : taken) {
+    size_t& count = entries.waiting_by_tree[reference.tree];
+    if (--count == 0) entries.waiting_by_tree.erase(reference.tree);
+  }
   return taken;
 }
 

@@ -78,6 +78,35 @@ TEST_F(GlobalNameSpace, AReferenceWaitsForTheThreadThatReadIt) {
   EXPECT_EQ(early->Buddy.get(), other->FindComponent("Ok"));
 }
 
+struct TLabel : TComponent {
+  QUIB_STREAMABLE(TLabel, TComponent)
+};
+
+TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetLeavesTheOthersWaiting) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  other->SetName("Other");
+  const Listing to_other = ReferringTo(*other);
+  const std::unique_ptr<TForm> second = MakeRoot();
+  second->SetName("Second");
+  TForm empty;
+  const Listing plain = Write(empty);
+  const auto early = CheckedCast<TForm>(Read(nullptr, to_other).created);
+  const auto later = CheckedCast<TForm>(Read(nullptr, ReferringTo(*second)).created);
+
+  // Buddy cannot hold the Ok of this Other.
+  TComponent labels;
+  labels.SetName("Other");
+  labels.InsertComponent(std::make_unique<TLabel>()).SetName("Ok");
+  AddGlobalComponent(labels);
+  AddGlobalComponent(*second);
+  EXPECT_THROW(Read(nullptr, plain), InvalidCastError);
+  EXPECT_EQ(later->Buddy.get(), nullptr);
+  RemoveGlobalComponent(labels);
+  Read(nullptr, plain);
+  EXPECT_EQ(early->Buddy.get(), nullptr);
+  EXPECT_EQ(later->Buddy.get(), second->FindComponent("Ok"));
+}
+
 TEST_F(GlobalNameSpace, AWaitingReferenceGoesWithItsTree) {
   const Listing referring = ReferringTo(*MakeRoot());
   TForm empty;
