@@ -54,11 +54,13 @@ TEST_F(GlobalNameSpace, ARootLeavesBeforeItIsTornDown) {
         }
       },
       [&] {
-        // Roots of that name come and go, destroyed without being removed first.
-        for (int round = 0; round < 20000 && found < 500; ++round) {
+        // Roots of that name come and go, destroyed without being removed first, each once it has
+        // been found, while the other thread is looking again.
+        for (int round = 0; round < 2000; ++round) {
           const std::unique_ptr<TForm> root = MakeRoot();
+          const int before = found;
           AddGlobalComponent(*root);
-          std::this_thread::yield();
+          for (int spin = 0; found == before && spin < 1000; ++spin) std::this_thread::yield();
         }
       });
   EXPECT_GT(found, 0);
