@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/no_destructor.h"
 #include "runtime/format.h"
 #include "runtime/text.h"
 #include "streaming/net_reader.h"
@@ -20,59 +19,19 @@ bool IsIdentifier(std::string_view name) {
   });
 }
 
-std::vector<Link<TComponent>>& GlobalComponents() {
-  static NoDestructor<std::vector<Link<TComponent>>> roots;
-  return *roots;
-}
-
-// Drops the roots that are gone, and those that `drop` names.
-template <class Predicate>
-void PruneGlobalComponents(Predicate drop) {
-  std::vector<Link<TComponent>>& roots = GlobalComponents();
-  std::erase_if(roots, [&](const Link<TComponent>& root) {
-    return root.get() == nullptr || drop(*root.get());
-  });
-  if (roots.empty()) std::vector<Link<TComponent>>().swap(roots);
-}
-
 }  // namespace
 
-std::recursive_mutex& GlobalNameSpaceLock() {
-  static NoDestructor<std::recursive_mutex> mutex;
-  return *mutex;
-}
+// A reader of another thread links to the components of the roots that it finds.
+TComponent::TComponent() { PrepareLinks(); }
 
-void AddGlobalComponent(TComponent& root) {
-  const std::lock_guard lock(GlobalNameSpaceLock());
-  PruneGlobalComponents([&](const TComponent& known) { return &known == &root; });
-  GlobalComponents().emplace_back(&root);
-}
-
-void RemoveGlobalComponent(const TComponent& root) {
-  const std::lock_guard lock(GlobalNameSpaceLock());
-  PruneGlobalComponents([&](const TComponent& known) { return &known == &root; });
-}
-
-TComponent* FindGlobalComponent(std::string_view name) {
-  if (name.empty()) return nullptr;
-  const std::lock_guard lock(GlobalNameSpaceLock());
-  for (const Link<TComponent>& root : GlobalComponents()) {
-    if (TComponent* found = root.get(); found != nullptr && SameText(found->Name(), name)) {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
-void ClearGlobalComponents() {
-  const std::lock_guard lock(GlobalNameSpaceLock());
-  PruneGlobalComponents([](const TComponent&) { return true; });
-}
+// Before the name and the owned components go: a lookup on another thread may be reading them.
+TComponent::~TComponent() { internal::LeaveGlobalNameSpace(*this); }
 
 void TComponent::SetName(std::string_view name) {
   if (!name.empty() && !IsIdentifier(name)) {
     throw ComponentError(Format("'%s' is not a valid component name", {name}));
   }
+  const std::lock_guard lock(GlobalNameSpaceLock());
   if (owner_ != nullptr) owner_->RequireFreeName(name, *this);
   name_ = name;
 }
@@ -85,13 +44,27 @@ void TComponent::RequireFreeName(std::string_view name, const TComponent& bearer
 }
 
 TComponent& TComponent::InsertComponent(std::unique_ptr<TComponent> component) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
   RequireFreeName(component->name_, *component);
   component->owner_ = this;
   return *components_.emplace_back(std::move(component));
 }
 
+// Each is destroyed once it is out of reach, outside the lock.
 void TComponent::DestroyComponent(const TComponent& component) {
-  std::erase_if(components_, [&](const auto& owned) { return owned.get() == &component; });
+  std::unique_ptr<TComponent> gone;
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  const auto found = std::find_if(components_.begin(), components_.end(),
+                                  [&](const auto& owned) { return owned.get() == &component; });
+  if (found == components_.end()) return;
+  gone = std::move(*found);
+  components_.erase(found);
+}
+
+void TComponent::DestroyComponents() {
+  std::vector<std::unique_ptr<TComponent>> gone;
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  gone.swap(components_);
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

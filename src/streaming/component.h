@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "streaming/global_name_space.h"
 #include "streaming/streamable.h"
 
 namespace quib {
@@ -30,7 +30,14 @@ class TComponent : public TPersistent {
  public:
   QUIB_STREAMABLE(TComponent, TPersistent)
 
+  TComponent();
+  // Takes the component out of the global name space first.
+  ~TComponent() override;
+
   ComponentState State;
+
+  // A lookup in the global name space may read the names and the owned components of a root and of
+  // what it owns, on another thread; so these change under the name space's lock.
 
   const std::string& Name() const { return name_; }
   // Raises ComponentError unless the name is empty, or an identifier that the owner has free.
@@ -43,7 +50,7 @@ class TComponent : public TPersistent {
   // Takes the component over. Raises ComponentError when its name is taken.
   TComponent& InsertComponent(std::unique_ptr<TComponent> component);
   void DestroyComponent(const TComponent& component);
-  void DestroyComponents() { components_.clear(); }
+  void DestroyComponents();
   // Among the owned components, without regard to case.
   TComponent* FindComponent(std::string_view name) const;
   // Follows a path such as "Panel.Button". The name "Owner" stays where it is.
@@ -82,19 +89,5 @@ class TComponent : public TPersistent {
   Link<TComponent> parent_;
   std::vector<Link<TComponent>> children_;
 };
-
-// The program's global name space: the roots that a reference from another tree names first, as
-// "Other.Ok" names Ok in the root Other. A root stays in it until it is removed or destroyed. The
-// reader holds its lock while it reads a root, and gives that root a name that no root in it bears.
-// A reference to a root that is not in the name space when its tree is read stays empty, until a
-// later read of a root ends while that root is in it.
-void AddGlobalComponent(TComponent& root);
-void RemoveGlobalComponent(const TComponent& root);
-// Without regard to case. Null when no root in the name space bears the name.
-TComponent* FindGlobalComponent(std::string_view name);
-// Recursive: a component may read another tree while it is being read.
-std::recursive_mutex& GlobalNameSpaceLock();
-// Empties the name space; the streaming's stop function calls it.
-void ClearGlobalComponents();
 
 }  // namespace quib

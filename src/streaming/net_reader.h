@@ -168,8 +168,4 @@ class TNetReader : public TFiler, public ValueReader {
   std::vector<Link<TComponent>> loaded_;
 };
 
-// Drops the references that wait for a root to come into the global name space. The streaming's
-// stop function calls it.
-void ForgetGlobalReferences();
-
 }  // namespace quib

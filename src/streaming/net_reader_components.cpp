@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/error_context.h"
-#include "platform/no_destructor.h"
 #include "runtime/format.h"
 #include "runtime/text.h"
 #include "streaming/class_registry.h"
@@ -19,45 +18,10 @@ namespace {
 // A name that no root of the name space bears.
 std::string UniqueGlobalName(const std::string& name) {
   std::string unique = name;
-  for (int32_t number = 1; FindGlobalComponent(unique) != nullptr; ++number) {
+  for (int32_t number = 1; FindGlobalComponent(unique); ++number) {
     unique = Format("%s_%d", {name, number});
   }
   return unique;
-}
-
-// A reference to a component of a root that the name space did not hold when its tree was read.
-struct GlobalFixup {
-  Link<TPersistent> instance;
-  const PropInfo* property;
-  const TComponent* tree;  // The root of the tree that holds the instance.
-  std::string root_name;
-  std::string name;  // Within that root.
-};
-
-// Guarded by the name space's lock.
-std::vector<GlobalFixup>& GlobalFixups() {
-  static NoDestructor<std::vector<GlobalFixup>> fixups;
-  return *fixups;
-}
-
-template <class Predicate>
-void DropGlobalFixups(Predicate drop) {
-  const std::lock_guard lock(GlobalNameSpaceLock());
-  std::vector<GlobalFixup>& fixups = GlobalFixups();
-  std::erase_if(fixups, drop);
-  if (fixups.empty()) std::vector<GlobalFixup>().swap(fixups);
-}
-
-// Sets each reference whose root the name space now holds.
-void ResolveGlobalFixups() {
-  DropGlobalFixups([](const GlobalFixup& fixup) {
-    TPersistent* instance = fixup.instance.get();
-    if (instance == nullptr) return true;
-    TComponent* root = FindGlobalComponent(fixup.root_name);
-    if (root == nullptr) return false;
-    fixup.property->set(*instance, root->FindNestedComponent(fixup.name));
-    return true;
-  });
 }
 
 const ClassInfo& AsComponentClass(const ClassInfo* type, std::string_view name) {
@@ -98,10 +62,10 @@ ReadResult TNetReader::ReadRootComponent(TComponent* root) {
   try {
     UnderRoot(root, [&] { ReadTree(*root); });
   } catch (...) {
-    DropGlobalFixups([&](const GlobalFixup& fixup) { return fixup.tree == root; });
+    DropWaitingReferences(*root);
     throw;
   }
-  ResolveGlobalFixups();
+  SetWaitingReferences();
   return {root, std::move(created)};
 }
 
@@ -199,6 +163,8 @@ void TNetReader::ReadPropertiesAndChildren(TComponent& component) {
 }
 
 void TNetReader::DoFixupReferences() {
+  // A component of another root stays whole only under the lock, while its link is made.
+  const std::lock_guard lock(GlobalNameSpaceLock());
   for (TPropFixup& fixup : *fixups_) {
     TPersistent* instance = fixup.instance.get();
     if (instance == nullptr) continue;
@@ -219,15 +185,11 @@ TComponent* TNetReader::FindGlobalReference(const TPropFixup& fixup) {
     return nullptr;
   }
 
-  const std::lock_guard lock(GlobalNameSpaceLock());
   const std::string name = fixup.name.substr(dot + 1);
-  if (TComponent* root = FindGlobalComponent(root_name)) return root->FindNestedComponent(name);
-  GlobalFixups().push_back({fixup.instance, fixup.property, fixup.root, root_name, name});
+  if (const LockedRoot root = FindGlobalComponent(root_name))
+    return root->FindNestedComponent(name);
+  AddWaitingReference({fixup.instance, fixup.property, fixup.root, root_name, name});
   return nullptr;
-}
-
-void ForgetGlobalReferences() {
-  DropGlobalFixups([](const GlobalFixup&) { return true; });
 }
 
 TComponent& TNetReader::FindAncestorComponent(std::string_view name) {

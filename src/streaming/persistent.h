@@ -32,6 +32,11 @@ class TPersistent {
 
  protected:
   virtual void AssignTo(TPersistent& destination) const;
+  // Makes what the links share now, so that making a link later only reads the object: for an
+  // object that other threads link to.
+  void PrepareLinks() {
+    if (!lifetime_) lifetime_ = std::make_shared<char>();
+  }
 
  private:
   template <class T>
@@ -55,9 +60,9 @@ class Link {
   Link() = default;
   Link(T* object) : object_(object) {
     if (object == nullptr) return;
-    std::shared_ptr<void>& lifetime = static_cast<TPersistent*>(object)->lifetime_;
-    if (!lifetime) lifetime = std::make_shared<char>();
-    lifetime_ = lifetime;
+    auto* persistent = static_cast<TPersistent*>(object);
+    persistent->PrepareLinks();
+    lifetime_ = persistent->lifetime_;
   }
 
   T* get() const { return lifetime_.expired() ? nullptr : object_; }

@@ -86,17 +86,17 @@ TEST_F(Components, AForeignComponentIsNamedThroughItsOwner) {
   // Once the root is in the global name space, the reference finds it, and so does one that was
   // read before, at the end of the next read.
   AddGlobalComponent(other);
-  EXPECT_EQ(FindGlobalComponent("other"), &other);
+  EXPECT_EQ(FindGlobalComponent("other").get(), &other);
   EXPECT_EQ(CheckedCast<TForm>(Read(nullptr, written).created)->Buddy.get(), &foreign);
   EXPECT_EQ(early->Buddy.get(), &foreign);
   RemoveGlobalComponent(other);
-  EXPECT_EQ(FindGlobalComponent("Other"), nullptr);
+  EXPECT_FALSE(FindGlobalComponent("Other"));
   {
     TForm gone;
     gone.SetName("Gone");
     AddGlobalComponent(gone);
   }
-  EXPECT_EQ(FindGlobalComponent("Gone"), nullptr);
+  EXPECT_FALSE(FindGlobalComponent("Gone"));
   foreign.SetName("");
   EXPECT_EQ(Write(form, "Buddy").structure, "TForm /1");
 }

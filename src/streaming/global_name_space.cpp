@@ -1,0 +1,149 @@
+#include "streaming/global_name_space.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/no_destructor.h"
+#include "runtime/scope.h"
+#include "runtime/text.h"
+#include "streaming/class_info.h"
+#include "streaming/component.h"
+
+namespace quib {
+namespace {
+
+// Guarded by GlobalNameSpaceLock().
+struct NameSpace {
+  std::vector<TComponent*> roots;
+  std::vector<WaitingReference> waiting;  // In the order in which they came.
+  // How many of them each tree holds, so that a component that holds none goes at once.
+  std::unordered_map<const TComponent*, size_t> waiting_by_tree;
+};
+
+NameSpace& Entries() {
+  static NoDestructor<NameSpace> entries;
+  return *entries;
+}
+
+template <class T>
+void Release(std::vector<T>& values) {
+  if (values.empty()) std::vector<T>().swap(values);
+}
+
+TComponent* FindRoot(std::string_view name) {
+  if (name.empty()) return nullptr;
+  for (TComponent* root : Entries().roots) {
+    if (SameText(root->Name(), name)) return root;
+  }
+  return nullptr;
+}
+
+void EraseRoot(const TComponent& root) {
+  std::erase(Entries().roots, &root);
+  Release(Entries().roots);
+}
+
+// Takes out the references that `take` names.
+template <class Predicate>
+std::vector<WaitingReference> TakeWaiting(Predicate take) {
+  NameSpace& entries = Entries();
+  std::vector<WaitingReference> kept;
+  std::vector<WaitingReference> taken;
+  for (WaitingReference& reference : entries.waiting) {
+    (take(std::as_const(reference)) ? taken : kept).push_back(std::move(reference));
+  }
+  entries.waiting.swap(kept);
+  Release(entries.waiting);
+  for (const WaitingReference& reference : taken) {
+    size_t& count = entries.waiting_by_tree[reference.tree];
+    if (--count == 0) entries.waiting_by_tree.erase(reference.tree);
+  }
+  return taken;
+}
+
+// A setter may take the root away; the reference then waits on.
+void SetWaitingReference(WaitingReference reference) {
+  TPersistent* instance = reference.instance.get();
+  if (instance == nullptr) return;
+  TComponent* root = FindRoot(reference.root_name);
+  if (root == nullptr) return AddWaitingReference(std::move(reference));
+  reference.property->set(*instance, root->FindNestedComponent(reference.name));
+}
+
+}  // namespace
+
+std::recursive_mutex& GlobalNameSpaceLock() {
+  static NoDestructor<std::recursive_mutex> mutex;
+  return *mutex;
+}
+
+void AddGlobalComponent(TComponent& root) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  EraseRoot(root);
+  Entries().roots.push_back(&root);
+}
+
+void RemoveGlobalComponent(const TComponent& root) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  EraseRoot(root);
+}
+
+LockedRoot FindGlobalComponent(std::string_view name) {
+  std::unique_lock lock(GlobalNameSpaceLock());
+  TComponent* root = FindRoot(name);
+  return {std::move(lock), root};
+}
+
+void ClearGlobalComponents() {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  std::vector<TComponent*>().swap(Entries().roots);
+}
+
+void AddWaitingReference(WaitingReference reference) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  NameSpace& entries = Entries();
+  ++entries.waiting_by_tree[reference.tree];
+  entries.waiting.push_back(std::move(reference));
+}
+
+void SetWaitingReferences() {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  const std::thread::id thread = std::this_thread::get_id();
+  // Taken out before any is set: a setter may destroy a tree, which drops the references it holds.
+  std::vector<WaitingReference> due = TakeWaiting([&](const WaitingReference& reference) {
+    return reference.thread == thread &&
+           (reference.instance.get() == nullptr || FindRoot(reference.root_name) != nullptr);
+  });
+  size_t next = 0;
+  TryFinally(
+      [&] {
+        for (; next < due.size(); ++next) SetWaitingReference(std::move(due[next]));
+      },
+      [&] {
+        // Behind a setter that raised, the rest wait on.
+        for (++next; next < due.size(); ++next) AddWaitingReference(std::move(due[next]));
+      });
+}
+
+void DropWaitingReferences(const TComponent& tree) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  if (!Entries().waiting_by_tree.contains(&tree)) return;
+  TakeWaiting([&](const WaitingReference& reference) { return reference.tree == &tree; });
+}
+
+void ForgetGlobalReferences() {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  NameSpace& entries = Entries();
+  std::vector<WaitingReference>().swap(entries.waiting);
+  std::unordered_map<const TComponent*, size_t>().swap(entries.waiting_by_tree);
+}
+
+void internal::LeaveGlobalNameSpace(const TComponent& component) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  EraseRoot(component);
+  DropWaitingReferences(component);
+}
+
+}  // namespace quib

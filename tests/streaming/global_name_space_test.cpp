@@ -1,0 +1,161 @@
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "tests/streaming/fixture.h"
+
+namespace quib::test {
+namespace {
+
+using GlobalNameSpace = StreamingTest;
+
+// Longer than a string keeps inside itself, so that a name that is gone has been freed.
+constexpr const char* kRootName = "OtherFormWithALongName";
+
+std::unique_ptr<TForm> MakeRoot() {
+  auto root = std::make_unique<TForm>();
+  root->SetName(kRootName);
+  root->AddControl("Ok", *root);
+  return root;
+}
+
+// A form whose Buddy is the Ok of `root`.
+Listing ReferringTo(TForm& root) {
+  TForm form;
+  form.Buddy = dynamic_cast<TControl*>(root.FindComponent("Ok"));
+  return Write(form);
+}
+
+// Runs `body` on a thread of its own until `main` returns.
+template <class Body, class Main>
+void Alongside(const Body& body, const Main& main) {
+  std::atomic<bool> done = false;
+  std::thread other([&] {
+    while (!done) {
+      body();
+      std::this_thread::yield();
+    }
+  });
+  main();
+  done = true;
+  other.join();
+}
+
+TEST_F(GlobalNameSpace, ARootLeavesBeforeItIsTornDown) {
+  std::atomic<int> found = 0;
+  std::atomic<int> broken = 0;
+  Alongside(
+      [&] {
+        if (auto root = FindGlobalComponent(kRootName)) {
+          const bool whole =
+              root->Name() == kRootName && root->FindNestedComponent("Ok") != nullptr;
+          ++(whole ? found : broken);
+        }
+      },
+      [&] {
+        // Roots of that name come and go, destroyed without being removed first, each once it has
+        // been found, while the other thread is looking again.
+        for (int round = 0; round < 2000; ++round) {
+          const std::unique_ptr<TForm> root = MakeRoot();
+          const int before = found;
+          AddGlobalComponent(*root);
+          for (int spin = 0; found == before && spin < 1000; ++spin) std::this_thread::yield();
+        }
+      });
+  EXPECT_GT(found, 0);
+  EXPECT_EQ(broken, 0);
+}
+
+TEST_F(GlobalNameSpace, AReferenceWaitsForTheThreadThatReadIt) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  const Listing referring = ReferringTo(*other);
+  const auto early = CheckedCast<TForm>(Read(nullptr, referring).created);
+  std::thread([&] {
+    AddGlobalComponent(*other);
+    Read(nullptr, referring);
+  }).join();
+  EXPECT_EQ(early->Buddy.get(), nullptr);
+  Read(nullptr, referring);
+  EXPECT_EQ(early->Buddy.get(), other->FindComponent("Ok"));
+}
+
+struct TLabel : TComponent {
+  QUIB_STREAMABLE(TLabel, TComponent)
+};
+
+TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetLeavesTheOthersWaiting) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  other->SetName("Other");
+  const Listing to_other = ReferringTo(*other);
+  const std::unique_ptr<TForm> second = MakeRoot();
+  second->SetName("Second");
+  TForm empty;
+  const Listing plain = Write(empty);
+  const auto early = CheckedCast<TForm>(Read(nullptr, to_other).created);
+  const auto later = CheckedCast<TForm>(Read(nullptr, ReferringTo(*second)).created);
+
+  // Buddy cannot hold the Ok of this Other.
+  TComponent labels;
+  labels.SetName("Other");
+  labels.InsertComponent(std::make_unique<TLabel>()).SetName("Ok");
+  AddGlobalComponent(labels);
+  AddGlobalComponent(*second);
+  EXPECT_THROW(Read(nullptr, plain), InvalidCastError);
+  EXPECT_EQ(later->Buddy.get(), nullptr);
+  RemoveGlobalComponent(labels);
+  Read(nullptr, plain);
+  EXPECT_EQ(early->Buddy.get(), nullptr);
+  EXPECT_EQ(later->Buddy.get(), second->FindComponent("Ok"));
+}
+
+TEST_F(GlobalNameSpace, AWaitingReferenceGoesWithItsTree) {
+  const Listing referring = ReferringTo(*MakeRoot());
+  TForm empty;
+  const Listing plain = Write(empty);
+  std::atomic<int> trees = 0;
+  int set = 0;
+  int seen = 0;
+  std::vector<std::unique_ptr<TForm>> roots;
+  Alongside(
+      [&] {
+        // For each new tree one read of a root, which is in the name space only meanwhile: so the
+        // trees' references wait, and this read's end is where they would be set.
+        if (trees == seen) return;
+        seen = trees;
+        const std::lock_guard lock(GlobalNameSpaceLock());
+        TForm& other = *roots.emplace_back(MakeRoot());
+        AddGlobalComponent(other);
+        Read(nullptr, plain);
+        RemoveGlobalComponent(other);
+      },
+      [&] {
+        // Trees whose references wait, freed a few at a time.
+        while (trees < 10000) {
+          std::vector<std::unique_ptr<TForm>> batch;
+          for (int i = 0; i < 50; ++i, ++trees) {
+            batch.push_back(CheckedCast<TForm>(Read(nullptr, referring).created));
+          }
+          for (const auto& tree : batch) set += tree->Buddy.get() != nullptr ? 1 : 0;
+        }
+      });
+  EXPECT_EQ(set, 0);
+}
+
+TEST_F(GlobalNameSpace, AnOwnerChangesItsRootWhileOthersLookIntoIt) {
+  TForm other;
+  other.SetName(kRootName);
+  AddGlobalComponent(other);
+  const Listing referring = ReferringTo(*MakeRoot());
+  Alongside([&] { Read(nullptr, referring); },
+            [&] {
+              for (int round = 0; round < 5000; ++round) {
+                TControl& ok = other.AddControl("Ok", other);
+                const Link<TControl> mine = &ok;
+                other.DestroyComponent(ok);
+              }
+            });
+}
+
+}  // namespace
+}  // namespace quib::test
