@@ -1,5 +1,6 @@
 #include "quib/check_lines.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,19 +23,38 @@ constexpr int32_t kLevelAccountIdents = 16;
 
 bool IsCardPayLineType(int64_t type) { return type == 3 || type == 6; }
 
+// Calls `visit` with each discount of the check's dishes that has an item in the host's
+// dictionary, and that item.
+template <class Visit>
+void ForEachDishDiscount(const Check& check, Visit visit) {
+  ForEachLine(check, kMenuItems, [&](iCheckItem& dish) {
+    ForEachItem(*dish.GetItemListProperty("Discounts"), [&](iCheckItem& discount) {
+      if (const Ref<iReferentItem> item = discount.iGetRefItem()) visit(discount, *item);
+    });
+  });
+}
+
+bool Counts(iCheckItem& dish_discount) {
+  return dish_discount.GetIntProperty("State", 0) != kUncountedDiscountState;
+}
+
 // The total of the module's own discounts on dishes.
 int64_t DishDiscAmount(const Check& check, int32_t discount_id) {
   int64_t total = 0;
-  ForEachLine(check, kMenuItems, [&](iCheckItem& dish) {
-    ForEachItem(*dish.GetItemListProperty("Discounts"), [&](iCheckItem& discount) {
-      const Ref<iReferentItem> item = discount.iGetRefItem();
-      if (item && item->GetIdent() == discount_id &&
-          discount.GetIntProperty("State", 0) != kUncountedDiscountState) {
-        total = CheckedAdd(total, discount.GetIntProperty("CalcAmount", 0));
-      }
-    });
+  ForEachDishDiscount(check, [&](iCheckItem& discount, iReferentItem& item) {
+    if (item.GetIdent() == discount_id && Counts(discount)) {
+      total = CheckedAdd(total, discount.GetIntProperty("CalcAmount", 0));
+    }
   });
   return total;
+}
+
+// Whether a dish discount counts that could be the module's, whichever its ident.
+bool HoldsCountedDishDiscount(const Check& check) {
+  bool holds = false;
+  ForEachDishDiscount(
+      check, [&](iCheckItem& discount, iReferentItem&) { holds = holds || Counts(discount); });
+  return holds;
 }
 
 // The bonus that one discount line earns, over all the check's payments.
@@ -72,9 +92,10 @@ class LineReader {
   // An instance that has priced nothing yet may not know which dish discounts are its own. It
   // learns that from the card of the first loyalty line, as a pricing would, and answers the ident.
   //
-  // The query is not a step of the check: a card that the server refuses, or a server that cannot
-  // be reached, teaches nothing, and the check goes on without knowing. The steps that need the
-  // server or a card then fail as they would anyway.
+  // That line's own step makes sure of the card server a moment later, so a server that cannot be
+  // initialised raises here already: the host's thread waits out one time-out, not two. A card
+  // query that fails teaches nothing. The check then goes on only where the ident cannot change
+  // its sums: when another road has learnt it meanwhile, or when no dish discount counts.
   int32_t LearnDiscountFromFirstCard() {
     const int32_t known = call_.settings.DiscountID;
     if (known != Settings::kDiscountFromCard) return known;
@@ -83,11 +104,19 @@ class LineReader {
       if (!card && IsLoyaltyLine(line)) card = TextOf(line, "CardCode");
     });
     if (!card) return known;
+
+    call_.server.CheckInitialized();
+    std::exception_ptr failure;
     try {
-      return LearnDiscountID(call_, *card, check_.station_code()).value_or(known);
+      if (const auto learnt = LearnDiscountID(call_, *card, check_.station_code())) return *learnt;
     } catch (...) {
-      return known;
+      failure = std::current_exception();
     }
+    const int32_t now = call_.settings.DiscountID;
+    if (failure && now == Settings::kDiscountFromCard && HoldsCountedDishDiscount(check_)) {
+      std::rethrow_exception(failure);
+    }
+    return now;
   }
 
   bool IsLoyaltyLine(iCheckItem& line) const {

@@ -1,6 +1,8 @@
 // Closed and deleted checks, as they reach the card server's ledger.
+#include <algorithm>
 #include <functional>
 #include <future>
+#include <memory>
 
 #include "platform/locale.h"
 #include "sim/faults32/control.h"
@@ -446,6 +448,78 @@ TEST_P(Checks, ACardThatCannotTeachTheDiscountStopsACheckOnlyWhereItsLimitsNeedI
     EXPECT_EQ(Refusal(TypicalCheck()).message,
               R"(TVNERR(3813):: Server error "Card is temporary locked"(18))");
     EXPECT_EQ(server().Entries().size(), 2U);
+  }
+}
+
+// The check with one more steak, which has one of the module's own discounts.
+Check WithOwnDishDiscount(Check check, int state = 1) {
+  check.sessions[0].lines.push_back(
+      {.ident = kSteak.ident,
+       .discounts = {{.dictionary = kDiscounts,
+                      .ident = kLoyaltyDiscount.ident,
+                      .properties = {{"CalcAmount", -100}, {"State", state}}}}});
+  return check;
+}
+
+// Fails the first card query, as `fault` does, and serves the rest.
+void FailFirstCardQuery(CardServer& server, Fault fault) {
+  auto cards = std::make_shared<int>(0);
+  const auto first_card = [cards, fault](const sim::tramex::Call& call,
+                                         const sim::tramex::Handler& serve) {
+    if (RequestOf(call) == "card" && ++*cards == 1) return fault.intercept(call, serve);
+    return serve(call);
+  };
+  for (size_t n = 1; n <= 10; ++n) server.FailCall(n, {fault.name, first_card});
+}
+
+// Without its discount, an instance cannot tell its own dish discounts from others: a check that
+// holds one that counts raises what the learning raised, with nothing sent, as it does with the
+// discount known when the same query fails.
+TEST_P(Checks, ACheckWhoseDishDiscountsCountIsNotPostedWithoutItsDiscount) {
+  const auto refuse_cards = [](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+    if (RequestOf(call) != "card") return serve(call);
+    return CardServer::AnswerCode(18).intercept(call, serve);
+  };
+  const std::string locked = R"(TVNERR(3813):: Server error "Card is temporary locked"(18))";
+  for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
+    SCOPED_TRACE(code);
+    Open({.discount_code = code});
+    FailFirstCardQuery(server(), Fault::CallFails());
+    EXPECT_THAT(Refusal(WithOwnDishDiscount(TypicalCheck())).message,
+                testing::HasSubstr("Server fault"));
+
+    for (size_t n = 1; n <= 4; ++n) server().FailCall(n, {"the card is locked", refuse_cards});
+    EXPECT_EQ(Refusal(WithOwnDishDiscount(CheckOf({AnnsDiscount(0)}))).message, locked);
+    EXPECT_TRUE(server().Entries().empty());
+  }
+
+  // One whose dish discounts do not count posts what it would with the discount known.
+  FailFirstCardQuery(server(), Fault::CallFails());
+  EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck(), 3)).at(1), Posting(501, kDiscount, -760));
+}
+
+// A learning that fails takes the discount that another road has learnt meanwhile.
+TEST_P(Checks, AFailedLearningTakesTheDiscountLearntMeanwhile) {
+  Open({.discount_code = 0});
+  FailFirstCardQuery(
+      server(),
+      {"a pricing learns first", [&](const sim::tramex::Call& call, const sim::tramex::Handler&) {
+         std::async(std::launch::async, [&] { Price(TypicalOrder()); }).get();
+         return Fault::CallFails().intercept(call, {});
+       }});
+  EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck())).at(1), Posting(501, kDiscount, -860));
+}
+
+// A card server that is gone is tried once for the check's first card: the host's thread waits
+// out one time-out, whether the discount is still to be learnt or not.
+TEST_P(Checks, AGoneServerIsTriedOnceByACheck) {
+  for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
+    SCOPED_TRACE(code);
+    Open({.discount_code = code});
+    server().GoDown();
+    const Lines requests =
+        RequestsOf([&] { Thrown([&] { instance().CheckTransaction(TypicalCheck()); }); });
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "handshake"), 1);
   }
 }
 
