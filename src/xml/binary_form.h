@@ -34,7 +34,9 @@ inline constexpr uint8_t kLongIntegerMark = 0xFF;
 
 inline bool XmlIsInBinaryFormat(std::string_view data) { return data.starts_with(BinXmlSignature); }
 
-// Raises XmlTreeException for a document within the tree, or for too deep a tree.
+// Raises XmlTreeException for a document within the tree, for an element, instruction or
+// attribute without a name, or for too deep a tree; RangeError for a name ID that no table gave
+// out. The form is made whole before it is answered, so a raise leaves nothing half written.
 std::string WriteBinaryXml(const TXmlNode& document, uint32_t options);
 
 // Fills an empty document that has a new name table. The signature is skipped, not compared.

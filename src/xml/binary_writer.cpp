@@ -4,6 +4,7 @@
 #include "platform/code_page.h"
 #include "runtime/bytes.h"
 #include "runtime/checked.h"
+#include "runtime/format.h"
 #include "xml/binary_form.h"
 #include "xml/element.h"
 #include "xml/exceptions.h"
@@ -11,6 +12,20 @@
 
 namespace quib {
 namespace {
+
+enum class NameOf { kElement, kInstruction, kAttribute };
+
+[[noreturn]] void ThrowNameless(NameOf what, const TXmlNode& node) {
+  std::string message = "Error writing binary XML: ";
+  switch (what) {
+    case NameOf::kElement: message += "an element has no name."; break;
+    case NameOf::kInstruction: message += "a processing instruction has no target."; break;
+    case NameOf::kAttribute:
+      message += Format(R"(an attribute of "%s" has no name.)", {node.Get_NodeName()});
+      break;
+  }
+  throw XmlTreeException(message);
+}
 
 class TBinXmlWriter {
  public:
@@ -44,7 +59,7 @@ class TBinXmlWriter {
   void WriteBody(const TXmlNode& node, int depth) {
     WriteLongint(node.Get_AttrCount());
     for (const TXmlAttrData& attribute : node.Attributes()) {
-      WriteNameID(attribute.NameID(), node);
+      WriteNameID(attribute.NameID(), node, NameOf::kAttribute);
       WriteVariant(attribute.Value());
     }
     WriteLongint(node.ChildCount());
@@ -57,12 +72,12 @@ class TBinXmlWriter {
     switch (node.Get_NodeType()) {
       case NODE_ELEMENT:
         CheckXmlDepth(depth);
-        WriteNameID(node.Get_NodeNameID(), node);
+        WriteNameID(node.Get_NodeNameID(), node, NameOf::kElement);
         WriteVariant(node.ChildCount() == 0 ? node.Get_TypedValue() : Variant());
         return WriteBody(node, depth);
       case NODE_PROCESSING_INSTRUCTION:
         CheckXmlDepth(depth - 1);  // The deepest element may still have one.
-        WriteNameID(node.Get_NodeNameID(), node);
+        WriteNameID(node.Get_NodeNameID(), node, NameOf::kInstruction);
         WriteXmlString(DataOf(node));
         return WriteBody(node, depth);
       case NODE_TEXT: return WriteVariant(node.Get_TypedValue());
@@ -73,8 +88,12 @@ class TBinXmlWriter {
     }
   }
 
-  void WriteNameID(int32_t id, const TXmlNode& node) {
-    WriteLongint(names_.Checked(names_.Translate(id, *node.Get_NameTable())));
+  // The reader refuses an empty name, by the ID -1 or by that of a stored "", as no text could
+  // hold it; so does the writer, lest a saved form not load again.
+  void WriteNameID(int32_t id, const TXmlNode& node, NameOf what) {
+    const int32_t here = names_.Checked(names_.Translate(id, *node.Get_NameTable()));
+    if (names_.GetName(here).empty()) ThrowNameless(what, node);
+    WriteLongint(here);
   }
 
   void WriteVariant(const Variant& value) {

@@ -66,7 +66,8 @@ class TXmlDocument final : public TXmlNode {
                            std::string_view tag_to_write_in) const;
 
   std::string Get_BinaryXML() const { return WriteBinaryXml(*this, 0); }
-  // `options` is a sum of BINXML_ flags.
+  // `options` is a sum of BINXML_ flags. What WriteBinaryXml raises, these raise before they write
+  // anything, and an existing file keeps its bytes.
   void SaveBinary(TStream& stream, uint32_t options = 0) const;
   void SaveBinary(const std::string& path, uint32_t options = 0) const;
 

@@ -1,3 +1,9 @@
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/file.h"
 #include "runtime/memory_stream.h"
 #include "runtime/text.h"
 #include "tests/xml/xml_support.h"
@@ -183,6 +189,90 @@ TEST(XmlBinaryForm, RefusesToWriteWhatCouldNotBeRead) {
   EXPECT_EQ(document->Get_XML(), "\r\n<inner/>");
   EXPECT_EQ(Fault([&] { document->Get_BinaryXML(); }),
             TreeFault(Cp1251(u"Ошибка записи двоичного XML: некорректный тип узла")));
+}
+
+// A form that names something by an empty name would not load again, so saving refuses it with
+// nothing written, and the document stays as it was.
+TEST(XmlBinaryForm, ANamelessNodeIsRefusedBeforeAnythingIsWritten) {
+  // Given the document and its root.
+  using Spoil = std::function<void(TXmlDocument&, TXmlNode&)>;
+  std::vector<IXmlDocument> others;  // Kept while their nodes are used.
+  const auto other = [&](IXmlDocument document) { return others.emplace_back(document); };
+  const std::string element = TreeFault("Error writing binary XML: an element has no name.");
+  const auto attribute = [](std::string_view of) {
+    return TreeFault(R"(Error writing binary XML: an attribute of ")" + std::string(of) +
+                     R"(" has no name.)");
+  };
+  const std::tuple<const char*, Spoil, std::string> cases[] = {
+      {"element", [](auto&, auto& root) { root.AppendElement(""); }, element},
+      {"child text", [](auto&, auto& root) { root.SetChildText("", "t"); }, element},
+      {"attribute", [](auto&, auto& root) { root.SetAttr("", "v"); }, attribute("r")},
+      {"document's attribute", [](auto& document, auto&) { document.SetVarAttr("", 1); },
+       attribute("#document")},
+      {"target", [](auto&, auto& root) { root.AppendProcessingInstruction("", "d"); },
+       TreeFault("Error writing binary XML: a processing instruction has no target.")},
+      // The loaded table holds the empty name under the ID 6.
+      {"stored element", [](auto&, auto& root) { root.AppendElement(6); }, element},
+      {"stored attribute", [](auto&, auto& root) { root.SetVarAttr(6, true); }, attribute("r")},
+      {"stored elsewhere",
+       [&](auto&, auto& root) {
+         const IXmlDocument stored = other(Loaded(FormWithEmptyName("00 01 | 01 05 00 00 00")));
+         root.AppendChild(stored->Get_DocumentElement()->AppendElement(6));
+       },
+       element},
+      {"moved",
+       [&](auto&, auto& root) {
+         const IXmlElement o = other(LoadXmlDocumentFromXML("<o><x/></o>"))->Get_DocumentElement();
+         const IXmlNode x = o->Child(0);
+         x->SetAttr("", "v");
+         o->RemoveChild(x);
+         root.AppendChild(x);
+       },
+       attribute("x")},
+      {"cloned",
+       [&](auto&, auto& root) {
+         const IXmlElement o = other(LoadXmlDocumentFromXML("<o><x/></o>"))->Get_DocumentElement();
+         o->Child(0)->AppendElement("");
+         root.AppendChild(o->CloneNode(true));
+       },
+       element},
+      // Then the node goes by the other document's table.
+      {"shared",
+       [&](auto&, auto& root) {
+         other(CreateXmlDocument("o"))->AppendChild(root.AppendElement(""));
+       },
+       element},
+  };
+
+  const TempFolder folder;
+  const std::string existing = folder.Path("existing.bin");
+  const std::string missing = folder.Path("missing.bin");
+  for (const auto& [name, spoil, fault] : cases) {
+    SCOPED_TRACE(name);
+    const IXmlDocument document = Loaded(FormWithEmptyName("00 01 | 01 05 00 00 00"));
+    spoil(*document, *document->Get_DocumentElement());
+    const std::string outline = Outline(*document);
+    const std::string xml = document->Get_XML();
+
+    EXPECT_EQ(Fault([&] { document->Get_BinaryXML(); }), fault);
+    TMemoryStream stream("old");
+    stream.SetPosition(1);
+    EXPECT_EQ(Fault([&] { document->SaveBinary(stream, BINXML_USE_WIDE_CHARS); }), fault);
+    EXPECT_EQ(stream.View(), "old");
+    EXPECT_EQ(stream.Position(), 1);
+    WriteWholeFile(existing, "old");
+    EXPECT_EQ(Fault([&] { document->SaveBinary(existing); }), fault);
+    EXPECT_EQ(ReadWholeFile(existing), "old");
+    EXPECT_EQ(Fault([&] { document->SaveBinary(missing); }), fault);
+    EXPECT_FALSE(platform::FileExists(missing));
+
+    EXPECT_EQ(Outline(*document), outline);
+    EXPECT_EQ(document->Get_XML(), xml);
+    document->RemoveAllAttrs();
+    document->Get_DocumentElement()->RemoveAllAttrs();
+    document->Get_DocumentElement()->RemoveAllChilds();
+    EXPECT_EQ(Outline(*Loaded(document->Get_BinaryXML())), "r");
+  }
 }
 
 }  // namespace
