@@ -110,7 +110,7 @@ void AddWaitingReference(WaitingReference reference) {
 
 void SetWaitingReferences() {
   const std::lock_guard lock(GlobalNameSpaceLock());
-  const std::thread::id thread = std::this_thread::get_id();
+  const platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
   // Taken out before any is set: a setter may destroy a tree, which drops the references it holds.
   std::vector<WaitingReference> due = TakeWaiting([&](const WaitingReference& reference) {
     return reference.thread == thread &&

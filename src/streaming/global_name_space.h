@@ -12,9 +12,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 
+#include "platform/thread_state.h"
 #include "streaming/persistent.h"
 
 namespace quib {
@@ -61,7 +61,7 @@ struct WaitingReference {
   const TComponent* tree;  // The root of the tree that holds the instance.
   std::string root_name;
   std::string name;  // Within that root.
-  std::thread::id thread = std::this_thread::get_id();
+  platform::ThreadMark thread = platform::ThreadMark::OfThisThread();  // That read it.
 };
 
 // These take the lock themselves.

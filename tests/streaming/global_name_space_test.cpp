@@ -80,6 +80,37 @@ TEST_F(GlobalNameSpace, AReferenceWaitsForTheThreadThatReadIt) {
   EXPECT_EQ(early->Buddy.get(), other->FindComponent("Ok"));
 }
 
+// Reads for the network kernel run in tasks, each on a thread of its own that ends, and the system
+// gives a thread id again once its thread has ended.
+TEST_F(GlobalNameSpace, AReferenceOfAThreadThatEndedIsSetByNoOther) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  const Listing referring = ReferringTo(*other);
+  TForm empty;
+  const Listing plain = Write(empty);
+  std::unique_ptr<TForm> tree;
+  std::thread::id reader;
+  std::thread([&] {
+    tree = CheckedCast<TForm>(Read(nullptr, referring).created);
+    reader = std::this_thread::get_id();
+  }).join();
+
+  // Later threads read an unrelated stream while this one, which holds the tree now, uses it.
+  AddGlobalComponent(*other);
+  int with_readers_id = 0;
+  const TControl* buddy = nullptr;
+  for (int round = 0; round < 20 && buddy == nullptr; ++round) {
+    std::atomic<bool> done = false;
+    std::thread later([&] {
+      with_readers_id += std::this_thread::get_id() == reader ? 1 : 0;
+      Read(nullptr, plain);
+      done = true;
+    });
+    while (!done && buddy == nullptr) buddy = tree->Buddy.get();
+    later.join();
+  }
+  EXPECT_EQ(tree->Buddy.get(), nullptr) << with_readers_id << " later threads had the reader's id";
+}
+
 struct TLabel : TComponent {
   QUIB_STREAMABLE(TLabel, TComponent)
 };
