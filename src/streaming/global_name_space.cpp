@@ -63,6 +63,12 @@ std::vector<WaitingReference> TakeWaiting(Predicate take) {
   return taken;
 }
 
+// Nothing sets it: the object whose property it sets is gone, or the thread that read it has
+// ended. So any thread may drop it, and it touches no part of the tree as it does.
+bool NoneWillSet(const WaitingReference& reference) {
+  return reference.instance.get() == nullptr || reference.thread.Ended();
+}
+
 // A setter may take the root away; the reference then waits on.
 void SetWaitingReference(WaitingReference reference) {
   TPersistent* instance = reference.instance.get();
@@ -111,10 +117,10 @@ void AddWaitingReference(WaitingReference reference) {
 void SetWaitingReferences() {
   const std::lock_guard lock(GlobalNameSpaceLock());
   const platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
+  TakeWaiting(NoneWillSet);
   // Taken out before any is set: a setter may destroy a tree, which drops the references it holds.
   std::vector<WaitingReference> due = TakeWaiting([&](const WaitingReference& reference) {
-    return reference.thread == thread &&
-           (reference.instance.get() == nullptr || FindRoot(reference.root_name) != nullptr);
+    return reference.thread == thread && FindRoot(reference.root_name) != nullptr;
   });
   size_t next = 0;
   TryFinally(
@@ -131,6 +137,11 @@ void DropWaitingReferences(const TComponent& tree) {
   const std::lock_guard lock(GlobalNameSpaceLock());
   if (!Entries().waiting_by_tree.contains(&tree)) return;
   TakeWaiting([&](const WaitingReference& reference) { return reference.tree == &tree; });
+}
+
+size_t CountWaitingReferences() {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  return Entries().waiting.size();
 }
 
 void ForgetGlobalReferences() {

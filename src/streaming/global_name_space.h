@@ -9,6 +9,7 @@
 // before it is destroyed.
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -54,7 +55,8 @@ void ClearGlobalComponents();
 // later read of a root on the same thread sets it, once that root is there, and only that thread:
 // no other can tell whether the tree is in use or being torn down meanwhile. It waits until then,
 // or until its tree's root is destroyed. A tree handed to another thread is still written by the
-// reads of the thread that read it, as long as a reference of it waits.
+// reads of the thread that read it, as long as a reference of it waits. Once that thread has ended,
+// or the object whose property it sets is gone, nothing sets it, and any thread drops it.
 struct WaitingReference {
   Link<TPersistent> instance;  // Whose property is set.
   const PropInfo* property;
@@ -67,9 +69,11 @@ struct WaitingReference {
 // These take the lock themselves.
 void AddWaitingReference(WaitingReference reference);
 // Sets the references of this thread whose root is in the name space, each to the component that
-// its name finds there or to nothing.
+// its name finds there or to nothing, and drops those of all threads that nothing will set.
 void SetWaitingReferences();
 void DropWaitingReferences(const TComponent& tree);
+// Of all threads.
+size_t CountWaitingReferences();
 // Drops them all; the streaming's stop function calls it.
 void ForgetGlobalReferences();
 

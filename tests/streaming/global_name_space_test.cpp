@@ -111,6 +111,48 @@ TEST_F(GlobalNameSpace, AReferenceOfAThreadThatEndedIsSetByNoOther) {
   EXPECT_EQ(tree->Buddy.get(), nullptr) << with_readers_id << " later threads had the reader's id";
 }
 
+TEST_F(GlobalNameSpace, NoReferenceIsKeptThatNothingWillSet) {
+  // A root that lives on and is read again and again on threads that end, as the kernel's tasks
+  // are, with references in it and in a child of it to a root that never comes.
+  const std::unique_ptr<TForm> absent = MakeRoot();
+  TForm form;
+  form.Buddy = dynamic_cast<TControl*>(absent->FindComponent("Ok"));
+  form.AddControl("Child", form).Buddy = form.Buddy;
+  const Listing listing = Write(form);
+  for (int round = 0; round < 20; ++round) std::thread([&] { Read(&form, listing); }).join();
+  // The last read's two are left until the end of a read looks again.
+  EXPECT_EQ(CountWaitingReferences(), 2);
+  TForm empty;
+  const Listing plain = Write(empty);
+  Read(nullptr, plain);
+  EXPECT_EQ(CountWaitingReferences(), 0);
+
+  // The child's object is gone, though the thread that read it goes on.
+  Read(&form, listing);
+  form.DestroyComponents();
+  std::thread([&] { Read(nullptr, plain); }).join();
+  EXPECT_EQ(CountWaitingReferences(), 1);
+}
+
+TEST_F(GlobalNameSpace, AReferenceWhoseObjectIsGoneIsDroppedWhileItsThreadGoesOn) {
+  const std::unique_ptr<TForm> absent = MakeRoot();
+  TForm form;
+  form.AddControl("Child", form).Buddy = dynamic_cast<TControl*>(absent->FindComponent("Ok"));
+  const Listing listing = Write(form);
+  TForm empty;
+  const Listing plain = Write(empty);
+  // Each read of the form destroys the child that the last one made, outside the lock, while the
+  // other thread's reads drop that child's reference.
+  Alongside([&] { Read(nullptr, plain); },
+            [&] {
+              for (int round = 0; round < 2000; ++round) {
+                Read(&form, listing);
+                EXPECT_EQ(CheckedCast<TControl>(form.FindComponent("Child"))->Buddy.get(), nullptr);
+              }
+            });
+  EXPECT_LE(CountWaitingReferences(), 1);
+}
+
 struct TLabel : TComponent {
   QUIB_STREAMABLE(TLabel, TComponent)
 };
