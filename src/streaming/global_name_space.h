@@ -63,7 +63,8 @@ struct WaitingReference {
   const TComponent* tree;  // The root of the tree that holds the instance.
   std::string root_name;
   std::string name;  // Within that root.
-  platform::ThreadMark thread = platform::ThreadMark::OfThisThread();  // That read it.
+  // The thread that read it.
+  platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
 };
 
 // These take the lock themselves.
