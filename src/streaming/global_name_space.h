@@ -69,9 +69,11 @@ struct WaitingReference {
 
 // These take the lock themselves.
 void AddWaitingReference(WaitingReference reference);
-// Sets the references of this thread whose root is in the name space, each to the component that
-// its name finds there or to nothing, and drops those of all threads that nothing will set.
-void SetWaitingReferences();
+// Ends a read of the root `read`. Sets the references of this thread whose root is in the name
+// space, each to the component that its name finds there or to nothing, and drops those of all
+// threads that nothing will set. A reference of `read` that cannot be set raises, and the rest
+// wait on; one of another tree is left unset and dropped, and the log says why.
+void SetWaitingReferences(const TComponent& read);
 void DropWaitingReferences(const TComponent& tree);
 // Of all threads.
 size_t CountWaitingReferences();

@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/log.h"
+#include "runtime/scope.h"
 #include "tests/streaming/fixture.h"
 
 namespace quib::test {
@@ -157,29 +159,67 @@ struct TLabel : TComponent {
   QUIB_STREAMABLE(TLabel, TComponent)
 };
 
-TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetLeavesTheOthersWaiting) {
+// A root "Other" whose Ok a Buddy cannot hold.
+std::unique_ptr<TComponent> LabelsNamedOther() {
+  auto labels = std::make_unique<TComponent>();
+  labels->SetName("Other");
+  labels->InsertComponent(std::make_unique<TLabel>()).SetName("Ok");
+  return labels;
+}
+
+TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetFailsNoOtherRead) {
+  const TempFolder folder;
+  SetLogName(folder.Path("quib.log"));
+  const OnExit log_off([] { SetLogName(""); });
   const std::unique_ptr<TForm> other = MakeRoot();
   other->SetName("Other");
-  const Listing to_other = ReferringTo(*other);
   const std::unique_ptr<TForm> second = MakeRoot();
   second->SetName("Second");
-  TForm empty;
-  const Listing plain = Write(empty);
-  const auto early = CheckedCast<TForm>(Read(nullptr, to_other).created);
+  const auto early = CheckedCast<TForm>(Read(nullptr, ReferringTo(*other)).created);
   const auto later = CheckedCast<TForm>(Read(nullptr, ReferringTo(*second)).created);
 
-  // Buddy cannot hold the Ok of this Other.
-  TComponent labels;
-  labels.SetName("Other");
-  labels.InsertComponent(std::make_unique<TLabel>()).SetName("Ok");
-  AddGlobalComponent(labels);
+  const std::unique_ptr<TComponent> labels = LabelsNamedOther();
+  AddGlobalComponent(*labels);
   AddGlobalComponent(*second);
-  EXPECT_THROW(Read(nullptr, plain), InvalidCastError);
-  EXPECT_EQ(later->Buddy.get(), nullptr);
-  RemoveGlobalComponent(labels);
-  Read(nullptr, plain);
+  TForm valid;
+  valid.Width = 42;
+  const Listing unrelated = Write(valid);
+  const auto read = CheckedCast<TForm>(Read(nullptr, unrelated).created);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Width, 42);
   EXPECT_EQ(early->Buddy.get(), nullptr);
   EXPECT_EQ(later->Buddy.get(), second->FindComponent("Ok"));
+  EXPECT_THAT(ReadWholeFile(folder.Path("quib.log")),
+              testing::HasSubstr("The reference Other.Ok of TForm.Buddy is not set: "
+                                 "Invalid class typecast\r\n"));
+
+  // It is dropped, as one whose name finds nothing: an Other that fits comes too late for it.
+  RemoveGlobalComponent(*labels);
+  AddGlobalComponent(*other);
+  Read(nullptr, unrelated);
+  EXPECT_EQ(early->Buddy.get(), nullptr);
+  EXPECT_EQ(CountWaitingReferences(), 0);
+}
+
+// A root that brings another into the name space as it is loaded.
+struct TArrival : TForm {
+  QUIB_STREAMABLE(TArrival, TForm)
+
+  TComponent* arriving = nullptr;
+  void Loaded() override { AddGlobalComponent(*arriving); }
+};
+
+TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetFailsTheReadOfItsOwnTree) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  other->SetName("Other");
+  const std::unique_ptr<TComponent> labels = LabelsNamedOther();
+  TArrival tree;
+  tree.Buddy = dynamic_cast<TControl*>(other->FindComponent("Ok"));
+  const Listing listing = Write(tree);
+  tree.arriving = labels.get();
+  // Whether the root comes while the tree is read, or is there before.
+  EXPECT_THROW(Read(&tree, listing), InvalidCastError);
+  EXPECT_THROW(Read(&tree, listing), InvalidCastError);
 }
 
 TEST_F(GlobalNameSpace, AWaitingReferenceGoesWithItsTree) {
