@@ -57,6 +57,14 @@ std::shared_ptr<void>& internal::ThreadStateEntry(const void* key) {
   return StatesOfThisThread()[key];
 }
 
+ThreadMark ThreadMark::OfThisThread() {
+  struct Mark {};
+  static char key;
+  std::shared_ptr<void>& entry = internal::ThreadStateEntry(&key);
+  if (!entry) entry = std::make_shared<Mark>();
+  return ThreadMark(entry);
+}
+
 void ReleaseThreadStates() {
   Registry& registry = TheRegistry();
   if (registry.has_key.exchange(false)) pthread_key_delete(registry.key);

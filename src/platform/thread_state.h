@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace quib::platform {
 
@@ -25,5 +26,26 @@ T& ThreadState() {
 
 // Destroys the states of all threads. For unloading: no thread may be inside the library.
 void ReleaseThreadStates();
+
+// Stands for the thread that made it, and never for another: a thread id, unlike it, is given
+// again once its thread has ended. Any thread may ask a mark, as long as it does not change it.
+class ThreadMark {
+ public:
+  // The calling thread's. May raise std::bad_alloc at that thread's first use of its states.
+  static ThreadMark OfThisThread();
+
+  // Once it has, the mark stands for no living thread: the thread has ended, or
+  // ReleaseThreadStates has run.
+  bool Ended() const { return state_.expired(); }
+  friend bool operator==(const ThreadMark& one, const ThreadMark& other) {
+    return !one.state_.owner_before(other.state_) && !other.state_.owner_before(one.state_);
+  }
+
+ private:
+  explicit ThreadMark(std::weak_ptr<void> state) : state_(std::move(state)) {}
+
+  // A state of the thread, which the mark keeps from being given out again while it exists.
+  std::weak_ptr<void> state_;
+};
 
 }  // namespace quib::platform

@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/error_context.h"
+#include "foundation/log.h"
 #include "platform/no_destructor.h"
+#include "runtime/format.h"
 #include "runtime/scope.h"
 #include "runtime/text.h"
 #include "streaming/class_info.h"
@@ -63,13 +66,31 @@ std::vector<WaitingReference> TakeWaiting(Predicate take) {
   return taken;
 }
 
-// A setter may take the root away; the reference then waits on.
-void SetWaitingReference(WaitingReference reference) {
+// Nothing sets it: the object whose property it sets is gone, or the thread that read it has
+// ended. So any thread may drop it, and it touches no part of the tree as it does.
+bool NoneWillSet(const WaitingReference& reference) {
+  return reference.instance.get() == nullptr || reference.thread.Ended();
+}
+
+// A setter may take the root away; the reference then waits on. One that cannot be set fails the
+// read of its own tree, as it would had its root been there while that tree was read. Another
+// tree's read is over, and this read's tree is whole: so another tree's reference is left unset and
+// dropped, as one whose name finds nothing, and the log says why.
+void SetWaitingReference(WaitingReference reference, const TComponent& read) {
   TPersistent* instance = reference.instance.get();
   if (instance == nullptr) return;
   TComponent* root = FindRoot(reference.root_name);
   if (root == nullptr) return AddWaitingReference(std::move(reference));
-  reference.property->set(*instance, root->FindNestedComponent(reference.name));
+  TComponent* target = root->FindNestedComponent(reference.name);
+  const std::string_view class_name = instance->ClassName();
+  try {
+    reference.property->set(*instance, target);
+  } catch (...) {
+    if (reference.tree == &read) throw;
+    Log(Format("The reference %s.%s of %s.%s is not set: %s",
+               {reference.root_name, reference.name, class_name, reference.property->name,
+                ExceptObjectMessage()}));
+  }
 }
 
 }  // namespace
@@ -108,18 +129,18 @@ void AddWaitingReference(WaitingReference reference) {
   entries.waiting.push_back(std::move(reference));
 }
 
-void SetWaitingReferences() {
+void SetWaitingReferences(const TComponent& read) {
   const std::lock_guard lock(GlobalNameSpaceLock());
-  const std::thread::id thread = std::this_thread::get_id();
+  const platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
+  TakeWaiting(NoneWillSet);
   // Taken out before any is set: a setter may destroy a tree, which drops the references it holds.
   std::vector<WaitingReference> due = TakeWaiting([&](const WaitingReference& reference) {
-    return reference.thread == thread &&
-           (reference.instance.get() == nullptr || FindRoot(reference.root_name) != nullptr);
+    return reference.thread == thread && FindRoot(reference.root_name) != nullptr;
   });
   size_t next = 0;
   TryFinally(
       [&] {
-        for (; next < due.size(); ++next) SetWaitingReference(std::move(due[next]));
+        for (; next < due.size(); ++next) SetWaitingReference(std::move(due[next]), read);
       },
       [&] {
         // Behind a setter that raised, the rest wait on.
@@ -131,6 +152,11 @@ void DropWaitingReferences(const TComponent& tree) {
   const std::lock_guard lock(GlobalNameSpaceLock());
   if (!Entries().waiting_by_tree.contains(&tree)) return;
   TakeWaiting([&](const WaitingReference& reference) { return reference.tree == &tree; });
+}
+
+size_t CountWaitingReferences() {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  return Entries().waiting.size();
 }
 
 void ForgetGlobalReferences() {

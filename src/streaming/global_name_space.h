@@ -9,12 +9,13 @@
 // before it is destroyed.
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 
+#include "platform/thread_state.h"
 #include "streaming/persistent.h"
 
 namespace quib {
@@ -54,22 +55,28 @@ void ClearGlobalComponents();
 // later read of a root on the same thread sets it, once that root is there, and only that thread:
 // no other can tell whether the tree is in use or being torn down meanwhile. It waits until then,
 // or until its tree's root is destroyed. A tree handed to another thread is still written by the
-// reads of the thread that read it, as long as a reference of it waits.
+// reads of the thread that read it, as long as a reference of it waits. Once that thread has ended,
+// or the object whose property it sets is gone, nothing sets it, and any thread drops it.
 struct WaitingReference {
   Link<TPersistent> instance;  // Whose property is set.
   const PropInfo* property;
   const TComponent* tree;  // The root of the tree that holds the instance.
   std::string root_name;
   std::string name;  // Within that root.
-  std::thread::id thread = std::this_thread::get_id();
+  // The thread that read it.
+  platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
 };
 
 // These take the lock themselves.
 void AddWaitingReference(WaitingReference reference);
-// Sets the references of this thread whose root is in the name space, each to the component that
-// its name finds there or to nothing.
-void SetWaitingReferences();
+// Ends a read of the root `read`. Sets the references of this thread whose root is in the name
+// space, each to the component that its name finds there or to nothing, and drops those of all
+// threads that nothing will set. A reference of `read` that cannot be set raises, and the rest
+// wait on; one of another tree is left unset and dropped, and the log says why.
+void SetWaitingReferences(const TComponent& read);
 void DropWaitingReferences(const TComponent& tree);
+// Of all threads.
+size_t CountWaitingReferences();
 // Drops them all; the streaming's stop function calls it.
 void ForgetGlobalReferences();
 

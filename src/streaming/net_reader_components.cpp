@@ -65,7 +65,7 @@ ReadResult TNetReader::ReadRootComponent(TComponent* root) {
     DropWaitingReferences(*root);
     throw;
   }
-  SetWaitingReferences();
+  SetWaitingReferences(*root);
   return {root, std::move(created)};
 }
 

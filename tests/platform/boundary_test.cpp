@@ -3,6 +3,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/thread_state.h"
 #include "tests/support/support.h"
@@ -101,6 +102,28 @@ TEST(ThreadState, IsEachThreadsOwnAndEndsWithIt) {
   platform::ReleaseThreadStates();
   EXPECT_EQ(value.use_count(), 1);
   EXPECT_EQ(platform::ThreadState<Held>().value, nullptr);
+}
+
+// The system gives a thread's id again once the thread has ended; a mark is never given again.
+TEST(ThreadMark, StandsForOneThreadAndEndsWithIt) {
+  const platform::ThreadMark mine = platform::ThreadMark::OfThisThread();
+  std::vector<platform::ThreadMark> others;
+  for (int round = 0; round < 3; ++round) {
+    std::thread([&] { others.push_back(platform::ThreadMark::OfThisThread()); }).join();
+  }
+  EXPECT_TRUE(mine == platform::ThreadMark::OfThisThread());
+  EXPECT_FALSE(mine.Ended());
+  for (size_t i = 0; i < others.size(); ++i) {
+    EXPECT_TRUE(others[i].Ended());
+    EXPECT_FALSE(others[i] == mine);
+    if (i > 0) {
+      EXPECT_FALSE(others[i] == others[i - 1]);
+    }
+  }
+
+  platform::ReleaseThreadStates();
+  EXPECT_TRUE(mine.Ended());
+  EXPECT_FALSE(mine == platform::ThreadMark::OfThisThread());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/log.h"
+#include "runtime/scope.h"
 #include "tests/streaming/fixture.h"
 
 namespace quib::test {
@@ -80,33 +82,144 @@ TEST_F(GlobalNameSpace, AReferenceWaitsForTheThreadThatReadIt) {
   EXPECT_EQ(early->Buddy.get(), other->FindComponent("Ok"));
 }
 
+// Reads for the network kernel run in tasks, each on a thread of its own that ends, and the system
+// gives a thread id again once its thread has ended.
+TEST_F(GlobalNameSpace, AReferenceOfAThreadThatEndedIsSetByNoOther) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  const Listing referring = ReferringTo(*other);
+  TForm empty;
+  const Listing plain = Write(empty);
+  std::unique_ptr<TForm> tree;
+  std::thread::id reader;
+  std::thread([&] {
+    tree = CheckedCast<TForm>(Read(nullptr, referring).created);
+    reader = std::this_thread::get_id();
+  }).join();
+
+  // Later threads read an unrelated stream while this one, which holds the tree now, uses it.
+  AddGlobalComponent(*other);
+  int with_readers_id = 0;
+  const TControl* buddy = nullptr;
+  for (int round = 0; round < 20 && buddy == nullptr; ++round) {
+    std::atomic<bool> done = false;
+    std::thread later([&] {
+      with_readers_id += std::this_thread::get_id() == reader ? 1 : 0;
+      Read(nullptr, plain);
+      done = true;
+    });
+    while (!done && buddy == nullptr) buddy = tree->Buddy.get();
+    later.join();
+  }
+  EXPECT_EQ(tree->Buddy.get(), nullptr) << with_readers_id << " later threads had the reader's id";
+}
+
+TEST_F(GlobalNameSpace, NoReferenceIsKeptThatNothingWillSet) {
+  // A root that lives on and is read again and again on threads that end, as the kernel's tasks
+  // are, with references in it and in a child of it to a root that never comes.
+  const std::unique_ptr<TForm> absent = MakeRoot();
+  TForm form;
+  form.Buddy = dynamic_cast<TControl*>(absent->FindComponent("Ok"));
+  form.AddControl("Child", form).Buddy = form.Buddy;
+  const Listing listing = Write(form);
+  for (int round = 0; round < 20; ++round) std::thread([&] { Read(&form, listing); }).join();
+  // The last read's two are left until the end of a read looks again.
+  EXPECT_EQ(CountWaitingReferences(), 2);
+  TForm empty;
+  const Listing plain = Write(empty);
+  Read(nullptr, plain);
+  EXPECT_EQ(CountWaitingReferences(), 0);
+
+  // The child's object is gone, though the thread that read it goes on.
+  Read(&form, listing);
+  form.DestroyComponents();
+  std::thread([&] { Read(nullptr, plain); }).join();
+  EXPECT_EQ(CountWaitingReferences(), 1);
+}
+
+TEST_F(GlobalNameSpace, AReferenceWhoseObjectIsGoneIsDroppedWhileItsThreadGoesOn) {
+  const std::unique_ptr<TForm> absent = MakeRoot();
+  TForm form;
+  form.AddControl("Child", form).Buddy = dynamic_cast<TControl*>(absent->FindComponent("Ok"));
+  const Listing listing = Write(form);
+  TForm empty;
+  const Listing plain = Write(empty);
+  // Each read of the form destroys the child that the last one made, outside the lock, while the
+  // other thread's reads drop that child's reference.
+  Alongside([&] { Read(nullptr, plain); },
+            [&] {
+              for (int round = 0; round < 2000; ++round) {
+                Read(&form, listing);
+                EXPECT_EQ(CheckedCast<TControl>(form.FindComponent("Child"))->Buddy.get(), nullptr);
+              }
+            });
+  EXPECT_LE(CountWaitingReferences(), 1);
+}
+
 struct TLabel : TComponent {
   QUIB_STREAMABLE(TLabel, TComponent)
 };
 
-TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetLeavesTheOthersWaiting) {
+// A root "Other" whose Ok a Buddy cannot hold.
+std::unique_ptr<TComponent> LabelsNamedOther() {
+  auto labels = std::make_unique<TComponent>();
+  labels->SetName("Other");
+  labels->InsertComponent(std::make_unique<TLabel>()).SetName("Ok");
+  return labels;
+}
+
+TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetFailsNoOtherRead) {
+  const TempFolder folder;
+  SetLogName(folder.Path("quib.log"));
+  const OnExit log_off([] { SetLogName(""); });
   const std::unique_ptr<TForm> other = MakeRoot();
   other->SetName("Other");
-  const Listing to_other = ReferringTo(*other);
   const std::unique_ptr<TForm> second = MakeRoot();
   second->SetName("Second");
-  TForm empty;
-  const Listing plain = Write(empty);
-  const auto early = CheckedCast<TForm>(Read(nullptr, to_other).created);
+  const auto early = CheckedCast<TForm>(Read(nullptr, ReferringTo(*other)).created);
   const auto later = CheckedCast<TForm>(Read(nullptr, ReferringTo(*second)).created);
 
-  // Buddy cannot hold the Ok of this Other.
-  TComponent labels;
-  labels.SetName("Other");
-  labels.InsertComponent(std::make_unique<TLabel>()).SetName("Ok");
-  AddGlobalComponent(labels);
+  const std::unique_ptr<TComponent> labels = LabelsNamedOther();
+  AddGlobalComponent(*labels);
   AddGlobalComponent(*second);
-  EXPECT_THROW(Read(nullptr, plain), InvalidCastError);
-  EXPECT_EQ(later->Buddy.get(), nullptr);
-  RemoveGlobalComponent(labels);
-  Read(nullptr, plain);
+  TForm valid;
+  valid.Width = 42;
+  const Listing unrelated = Write(valid);
+  const auto read = CheckedCast<TForm>(Read(nullptr, unrelated).created);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Width, 42);
   EXPECT_EQ(early->Buddy.get(), nullptr);
   EXPECT_EQ(later->Buddy.get(), second->FindComponent("Ok"));
+  EXPECT_THAT(ReadWholeFile(folder.Path("quib.log")),
+              testing::HasSubstr("The reference Other.Ok of TForm.Buddy is not set: "
+                                 "Invalid class typecast\r\n"));
+
+  // It is dropped, as one whose name finds nothing: an Other that fits comes too late for it.
+  RemoveGlobalComponent(*labels);
+  AddGlobalComponent(*other);
+  Read(nullptr, unrelated);
+  EXPECT_EQ(early->Buddy.get(), nullptr);
+  EXPECT_EQ(CountWaitingReferences(), 0);
+}
+
+// A root that brings another into the name space as it is loaded.
+struct TArrival : TForm {
+  QUIB_STREAMABLE(TArrival, TForm)
+
+  TComponent* arriving = nullptr;
+  void Loaded() override { AddGlobalComponent(*arriving); }
+};
+
+TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetFailsTheReadOfItsOwnTree) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  other->SetName("Other");
+  const std::unique_ptr<TComponent> labels = LabelsNamedOther();
+  TArrival tree;
+  tree.Buddy = dynamic_cast<TControl*>(other->FindComponent("Ok"));
+  const Listing listing = Write(tree);
+  tree.arriving = labels.get();
+  // Whether the root comes while the tree is read, or is there before.
+  EXPECT_THROW(Read(&tree, listing), InvalidCastError);
+  EXPECT_THROW(Read(&tree, listing), InvalidCastError);
 }
 
 TEST_F(GlobalNameSpace, AWaitingReferenceGoesWithItsTree) {
