@@ -46,7 +46,7 @@ void CardServer::CheckInitialized() {
   const std::shared_ptr<TWBXServers> servers = WBXServersInitialized();
   if (const std::optional<TWBXServers::Stay> stay = servers->Find(name())) {
     const Negotiation::Outcome last = negotiation_.Last();
-    if (!tramex::IsConnected(name())) {
+    if (!Connected()) {
       servers->RemoveServer(name());
     } else if (last.stay == stay) {
       params_ = last.WBXParams;
@@ -59,6 +59,8 @@ void CardServer::CheckInitialized() {
   WBXInit(name(), params_);
   negotiation_.Record({params_, stay});
 }
+
+bool CardServer::Connected() const { return tramex::IsConnected(name()); }
 
 tWBXCardInfo CardServer::QueryCard(std::string_view card_code, int32_t station_code) {
   const int64_t code = StrToInt64(card_code);

@@ -45,6 +45,10 @@ class CardServer {
   // the server cannot be reached or refuses; the next call then tries again.
   void CheckInitialized();
 
+  // Whether the network kernel reports the connection to the server standing. A request made
+  // without one begins with a handshake.
+  bool Connected() const;
+
   // The first two arguments of every request.
   const std::string& name() const { return settings_.SendAddr; }
   tWBXParams& params() { return params_; }

@@ -93,9 +93,10 @@ class LineReader {
   // learns that from the card of the first loyalty line, as a pricing would, and answers the ident.
   //
   // That line's own step makes sure of the card server a moment later, so a server that cannot be
-  // initialised raises here already: the host's thread waits out one time-out, not two. A card
-  // query that fails teaches nothing. The check then goes on only where the ident cannot change
-  // its sums: when another road has learnt it meanwhile, or when no dish discount counts.
+  // initialised raises here already, and so does a query that leaves no connection standing: the
+  // host's thread waits out one time-out, not two. Any other failed query teaches nothing. The
+  // check then goes on only where the ident cannot change its sums: when another road has learnt
+  // it meanwhile, or when no dish discount counts.
   int32_t LearnDiscountFromFirstCard() {
     const int32_t known = call_.settings.DiscountID;
     if (known != Settings::kDiscountFromCard) return known;
@@ -113,7 +114,8 @@ class LineReader {
       failure = std::current_exception();
     }
     const int32_t now = call_.settings.DiscountID;
-    if (failure && now == Settings::kDiscountFromCard && HoldsCountedDishDiscount(check_)) {
+    if (failure && (!call_.server.Connected() ||
+                    (now == Settings::kDiscountFromCard && HoldsCountedDishDiscount(check_)))) {
       std::rethrow_exception(failure);
     }
     return now;

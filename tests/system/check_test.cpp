@@ -3,6 +3,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "platform/locale.h"
 #include "sim/faults32/control.h"
@@ -461,11 +462,12 @@ Check WithOwnDishDiscount(Check check, int state = 1) {
   return check;
 }
 
-// Fails the first card query, as `fault` does, and serves the rest.
-void FailFirstCardQuery(CardServer& server, Fault fault) {
+// Fails the first card query, as `fault` does, and serves the rest, or fails them as `then` does.
+void FailFirstCardQuery(CardServer& server, Fault fault, std::optional<Fault> then = {}) {
   auto cards = std::make_shared<int>(0);
-  const auto first_card = [cards, fault](const sim::tramex::Call& call,
-                                         const sim::tramex::Handler& serve) {
+  const auto first_card = [cards, fault, then](const sim::tramex::Call& call,
+                                               const sim::tramex::Handler& serve) {
+    if (then && *cards > 0) return then->intercept(call, serve);
     if (RequestOf(call) == "card" && ++*cards == 1) return fault.intercept(call, serve);
     return serve(call);
   };
@@ -510,16 +512,26 @@ TEST_P(Checks, AFailedLearningTakesTheDiscountLearntMeanwhile) {
   EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck())).at(1), Posting(501, kDiscount, -860));
 }
 
-// A card server that is gone is tried once for the check's first card: the host's thread waits
-// out one time-out, whether the discount is still to be learnt or not.
+// A card server that is gone is tried once for the check's first card, whether the discount is
+// still to be learnt or not: the host's thread waits out one time-out. So is one that goes during
+// that card's query.
 TEST_P(Checks, AGoneServerIsTriedOnceByACheck) {
+  const auto requests_of_the_typical_check = [&] {
+    return RequestsOf([&] { Thrown([&] { instance().CheckTransaction(TypicalCheck()); }); });
+  };
   for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
     SCOPED_TRACE(code);
     Open({.discount_code = code});
     server().GoDown();
-    const Lines requests =
-        RequestsOf([&] { Thrown([&] { instance().CheckTransaction(TypicalCheck()); }); });
+    const Lines requests = requests_of_the_typical_check();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "handshake"), 1);
+
+    for (const Fault& fault : {Fault::DropsBefore(), Fault::DropsAfter()}) {
+      SCOPED_TRACE(fault.name);
+      Open({.discount_code = code});
+      FailFirstCardQuery(server(), fault, Fault::DropsBefore());
+      EXPECT_EQ(requests_of_the_typical_check(), Lines{"card"});
+    }
   }
 }
 

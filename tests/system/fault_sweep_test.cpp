@@ -71,6 +71,17 @@ int32_t CloseCheck(Restaurant& restaurant, std::string&) {
   return restaurant.instance().CheckTransaction(TypicalCheck());
 }
 
+// The typical check with one more steak that carries the module's own dish discount.
+int32_t CloseCheckWithOwnDishDiscount(Restaurant& restaurant, std::string&) {
+  Check check = TypicalCheck();
+  check.sessions[0].lines.push_back(
+      {.ident = kSteak.ident,
+       .discounts = {{.dictionary = kDiscounts,
+                      .ident = kLoyaltyDiscount.ident,
+                      .properties = {{"CalcAmount", -100}, {"State", 1}}}}});
+  return restaurant.instance().CheckTransaction(check);
+}
+
 std::vector<Road> Roads() {
   const std::string order = TypicalOrder();
   std::string outdated = order;
@@ -110,6 +121,26 @@ std::vector<Road> Roads() {
        .run = CloseCheck,
        .posts = {{{kAnnsAccount, 1}, {-6840}},
                  {{kAnnsAccount, 2}, {-760}},
+                 {{kAnnsAccount, 7}, {342}},
+                 {{kAnnsAccount, 8}, {6840, {{20, 1140}}}}}},
+      {.name = "ClosedCheckLearningTheDiscount",
+       .run = CloseCheck,
+       .posts = {{{kAnnsAccount, 1}, {-6840}},
+                 {{kAnnsAccount, 2}, {-760}},
+                 {{kAnnsAccount, 7}, {342}},
+                 {{kAnnsAccount, 8}, {6840, {{20, 1140}}}}},
+       .options = {.discount_code = 0}},
+      {.name = "ClosedCheckWithOwnDishDiscountLearningTheDiscount",
+       .run = CloseCheckWithOwnDishDiscount,
+       .posts = {{{kAnnsAccount, 1}, {-6840}},
+                 {{kAnnsAccount, 2}, {-860}},
+                 {{kAnnsAccount, 7}, {342}},
+                 {{kAnnsAccount, 8}, {6840, {{20, 1140}}}}},
+       .options = {.discount_code = 0}},
+      {.name = "ClosedCheckWithOwnDishDiscount",
+       .run = CloseCheckWithOwnDishDiscount,
+       .posts = {{{kAnnsAccount, 1}, {-6840}},
+                 {{kAnnsAccount, 2}, {-860}},
                  {{kAnnsAccount, 7}, {342}},
                  {{kAnnsAccount, 8}, {6840, {{20, 1140}}}}}},
   };
