@@ -23,6 +23,7 @@ struct NameSpace {
   std::vector<WaitingReference> waiting;  // In the order in which they came.
   // How many of them each tree holds, so that a component that holds none goes at once.
   std::unordered_map<const TComponent*, size_t> waiting_by_tree;
+  uint64_t reads = 0;  // Of roots, so far.
 };
 
 NameSpace& Entries() {
@@ -73,10 +74,10 @@ bool NoneWillSet(const WaitingReference& reference) {
 }
 
 // A setter may take the root away; the reference then waits on. One that cannot be set fails the
-// read of its own tree, as it would had its root been there while that tree was read. Another
-// tree's read is over, and this read's tree is whole: so another tree's reference is left unset and
+// read that made it, as it would had its root been there while that read went on. An earlier read
+// is over, and what this read has made is whole: so an earlier read's reference is left unset and
 // dropped, as one whose name finds nothing, and the log says why.
-void SetWaitingReference(WaitingReference reference, const TComponent& read) {
+void SetWaitingReference(WaitingReference reference, uint64_t read) {
   TPersistent* instance = reference.instance.get();
   if (instance == nullptr) return;
   TComponent* root = FindRoot(reference.root_name);
@@ -86,7 +87,7 @@ void SetWaitingReference(WaitingReference reference, const TComponent& read) {
   try {
     reference.property->set(*instance, target);
   } catch (...) {
-    if (reference.tree == &read) throw;
+    if (reference.read == read) throw;
     Log(Format("The reference %s.%s of %s.%s is not set: %s",
                {reference.root_name, reference.name, class_name, reference.property->name,
                 ExceptObjectMessage()}));
@@ -122,6 +123,11 @@ void ClearGlobalComponents() {
   std::vector<TComponent*>().swap(Entries().roots);
 }
 
+uint64_t NextReadNumber() {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  return ++Entries().reads;
+}
+
 void AddWaitingReference(WaitingReference reference) {
   const std::lock_guard lock(GlobalNameSpaceLock());
   NameSpace& entries = Entries();
@@ -129,7 +135,7 @@ void AddWaitingReference(WaitingReference reference) {
   entries.waiting.push_back(std::move(reference));
 }
 
-void SetWaitingReferences(const TComponent& read) {
+void SetWaitingReferences(uint64_t read) {
   const std::lock_guard lock(GlobalNameSpaceLock());
   const platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
   TakeWaiting(NoneWillSet);
@@ -152,6 +158,14 @@ void DropWaitingReferences(const TComponent& tree) {
   const std::lock_guard lock(GlobalNameSpaceLock());
   if (!Entries().waiting_by_tree.contains(&tree)) return;
   TakeWaiting([&](const WaitingReference& reference) { return reference.tree == &tree; });
+}
+
+void DropWaitingReferences(const TPersistent& instance, const PropInfo& property) {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  if (Entries().waiting.empty()) return;
+  TakeWaiting([&](const WaitingReference& reference) {
+    return reference.instance.get() == &instance && reference.property == &property;
+  });
 }
 
 size_t CountWaitingReferences() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -56,25 +57,32 @@ void ClearGlobalComponents();
 // no other can tell whether the tree is in use or being torn down meanwhile. It waits until then,
 // or until its tree's root is destroyed. A tree handed to another thread is still written by the
 // reads of the thread that read it, as long as a reference of it waits. Once that thread has ended,
-// or the object whose property it sets is gone, nothing sets it, and any thread drops it.
+// or the object whose property it sets is gone, nothing sets it, and any thread drops it. A later
+// read that gives the same property a value drops it too: the later value stands.
 struct WaitingReference {
   Link<TPersistent> instance;  // Whose property is set.
   const PropInfo* property;
   const TComponent* tree;  // The root of the tree that holds the instance.
   std::string root_name;
   std::string name;  // Within that root.
+  uint64_t read;     // The read of a root that made it, by its NextReadNumber.
   // The thread that read it.
   platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
 };
 
 // These take the lock themselves.
+// A number for a read of a root, which no other read is given while the module is loaded.
+uint64_t NextReadNumber();
 void AddWaitingReference(WaitingReference reference);
-// Ends a read of the root `read`. Sets the references of this thread whose root is in the name
-// space, each to the component that its name finds there or to nothing, and drops those of all
-// threads that nothing will set. A reference of `read` that cannot be set raises, and the rest
-// wait on; one of another tree is left unset and dropped, and the log says why.
-void SetWaitingReferences(const TComponent& read);
+// Ends the read of a root that has the number `read`. Sets the references of this thread whose
+// root is in the name space, each to the component that its name finds there or to nothing, and
+// drops those of all threads that nothing will set. A reference that this read made and that
+// cannot be set raises, and the rest wait on; one of an earlier read is left unset and dropped,
+// and the log says why.
+void SetWaitingReferences(uint64_t read);
 void DropWaitingReferences(const TComponent& tree);
+// For a read that gives this property of `instance` a value of its own.
+void DropWaitingReferences(const TPersistent& instance, const PropInfo& property);
 // Of all threads.
 size_t CountWaitingReferences();
 // Drops them all; the streaming's stop function calls it.

@@ -165,6 +165,7 @@ class TNetReader : public TFiler, public ValueReader {
   TComponent* owner_ = nullptr;
   TComponent* parent_ = nullptr;
   std::optional<std::vector<TPropFixup>> fixups_;
+  uint64_t read_number_ = 0;  // Of the read of the root, while one goes on.
   std::vector<Link<TComponent>> loaded_;
 };
 

@@ -47,6 +47,7 @@ TNetReader::ComponentPrefix TNetReader::ReadPrefix() {
 ReadResult TNetReader::ReadRootComponent(TComponent* root) {
   ReadSignature();
   const std::lock_guard lock(GlobalNameSpaceLock());
+  const ScopedValue read_number(read_number_, NextReadNumber());
   ReadPrefix();
   const std::string class_name = ReadName();
   const std::string name = ReadName();
@@ -65,7 +66,7 @@ ReadResult TNetReader::ReadRootComponent(TComponent* root) {
     DropWaitingReferences(*root);
     throw;
   }
-  SetWaitingReferences(*root);
+  SetWaitingReferences(read_number_);
   return {root, std::move(created)};
 }
 
@@ -168,6 +169,7 @@ void TNetReader::DoFixupReferences() {
   for (TPropFixup& fixup : *fixups_) {
     TPersistent* instance = fixup.instance.get();
     if (instance == nullptr) continue;
+    DropWaitingReferences(*instance, *fixup.property);
     ReferenceName(fixup.name);
     TPersistent* target = fixup.root->FindNestedComponent(fixup.name);
     if (target == nullptr) target = FindGlobalReference(fixup);
@@ -188,7 +190,7 @@ TComponent* TNetReader::FindGlobalReference(const TPropFixup& fixup) {
   const std::string name = fixup.name.substr(dot + 1);
   if (const LockedRoot root = FindGlobalComponent(root_name))
     return root->FindNestedComponent(name);
-  AddWaitingReference({fixup.instance, fixup.property, fixup.root, root_name, name});
+  AddWaitingReference({fixup.instance, fixup.property, fixup.root, root_name, name, read_number_});
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/text.h"
 #include "streaming/collection.h"
 #include "streaming/component.h"
+#include "streaming/global_name_space.h"
 #include "streaming/net_reader.h"
 #include "streaming/settings.h"
 #include "streaming/sort_collection.h"
@@ -82,7 +83,10 @@ TMethod TNetReader::ReadMethod() {
 
 void TNetReader::ReadObjectProp(TPersistent& instance, const PropInfo& property) {
   switch (NextValue()) {
-    case vaNil: ReadValue(); return DropObject(instance, property);
+    case vaNil:
+      ReadValue();
+      DropWaitingReferences(instance, property);
+      return DropObject(instance, property);
     case vaList: {
       const ScopedValue classic(classic_, true);
       ReadListBegin();

@@ -222,6 +222,38 @@ TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetFailsTheReadOfItsOwnTree) {
   EXPECT_THROW(Read(&tree, listing), InvalidCastError);
 }
 
+// A root read again and again, as a host's thread may: each read's value for a property stands
+// against those of the reads before it, and only the latest one's reference waits.
+TEST_F(GlobalNameSpace, ALaterReadGivesAPropertyItsValue) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  const Listing referring = ReferringTo(*other);
+  TForm form;
+  for (int round = 0; round < 50; ++round) Read(&form, referring);
+  EXPECT_EQ(CountWaitingReferences(), 1);
+
+  TForm without_buddy;
+  Read(&form, Write(without_buddy));
+  EXPECT_EQ(CountWaitingReferences(), 0);
+  AddGlobalComponent(*other);
+  Read(nullptr, Write(without_buddy));
+  EXPECT_EQ(form.Buddy.get(), nullptr);
+}
+
+// A read of the same root that says nothing of the property does not fail for an earlier read's
+// reference: that read is over.
+TEST_F(GlobalNameSpace, AnEarlierReadsReferenceThatCannotBeSetFailsNoLaterReadOfItsTree) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  other->SetName("Other");
+  TForm form;
+  Read(&form, ReferringTo(*other));
+  const std::unique_ptr<TComponent> labels = LabelsNamedOther();
+  AddGlobalComponent(*labels);
+  TComponent nothing_of_buddy;
+  EXPECT_NO_THROW(Read(&form, Write(nothing_of_buddy)));
+  EXPECT_EQ(form.Buddy.get(), nullptr);
+  EXPECT_EQ(CountWaitingReferences(), 0);
+}
+
 TEST_F(GlobalNameSpace, AWaitingReferenceGoesWithItsTree) {
   const Listing referring = ReferringTo(*MakeRoot());
   TForm empty;
