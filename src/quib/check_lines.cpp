@@ -5,11 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "foundation/error_exceptions.h"
 #include "host/codes.h"
 #include "quib/own_discount.h"
 #include "runtime/checked.h"
 #include "runtime/number_text.h"
 #include "wbx/codes.h"
+#include "wbx/remote_call.h"
+#include "wbx/server_errors.h"
 
 namespace quib {
 namespace {
@@ -47,6 +50,20 @@ int64_t DishDiscAmount(const Check& check, int32_t discount_id) {
     }
   });
   return total;
+}
+
+// Whether the card server has answered that it refuses the card: a server that answers so will
+// answer the check's own requests too, without a time-out of the host's thread.
+bool IsRefusalOfTheCard(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const eRPCRunCdeclException&) {
+    return false;  // Whatever code it carries, the call itself failed.
+  } catch (const ProcessErrorException& error) {
+    return error.ErrorCode() == err3813.n;
+  } catch (...) {
+    return false;
+  }
 }
 
 // Whether a dish discount counts that could be the module's, whichever its ident.
@@ -92,11 +109,11 @@ class LineReader {
   // An instance that has priced nothing yet may not know which dish discounts are its own. It
   // learns that from the card of the first loyalty line, as a pricing would, and answers the ident.
   //
-  // That line's own step makes sure of the card server a moment later, so a server that cannot be
-  // initialised raises here already, and so does a query that leaves no connection standing: the
-  // host's thread waits out one time-out, not two. Any other failed query teaches nothing. The
-  // check then goes on only where the ident cannot change its sums: when another road has learnt
-  // it meanwhile, or when no dish discount counts.
+  // That line's own step makes sure of the card server a moment later, and the check asks the
+  // server again, so a failure raises here already: the host's thread waits out one time-out, not
+  // two. Only a card that the server refuses, on a connection that still stands, teaches nothing
+  // and lets the check go on; and then only where the ident cannot change its sums: when another
+  // road has learnt it meanwhile, or when no dish discount counts.
   int32_t LearnDiscountFromFirstCard() {
     const int32_t known = call_.settings.DiscountID;
     if (known != Settings::kDiscountFromCard) return known;
@@ -114,7 +131,7 @@ class LineReader {
       failure = std::current_exception();
     }
     const int32_t now = call_.settings.DiscountID;
-    if (failure && (!call_.server.Connected() ||
+    if (failure && (!IsRefusalOfTheCard(failure) || !call_.server.Connected() ||
                     (now == Settings::kDiscountFromCard && HoldsCountedDishDiscount(check_)))) {
       std::rethrow_exception(failure);
     }

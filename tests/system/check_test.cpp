@@ -495,26 +495,28 @@ TEST_P(Checks, ACheckWhoseDishDiscountsCountIsNotPostedWithoutItsDiscount) {
     EXPECT_TRUE(server().Entries().empty());
   }
 
-  // One whose dish discounts do not count posts what it would with the discount known.
-  FailFirstCardQuery(server(), Fault::CallFails());
+  // One whose dish discounts do not count goes on after a refused card, and posts what it would
+  // with the discount known.
+  FailFirstCardQuery(server(), CardServer::AnswerCode(18));
   EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck(), 3)).at(1), Posting(501, kDiscount, -760));
 }
 
-// A learning that fails takes the discount that another road has learnt meanwhile.
+// A card that cannot teach the discount leaves the check the discount that another road has learnt
+// meanwhile.
 TEST_P(Checks, AFailedLearningTakesTheDiscountLearntMeanwhile) {
   Open({.discount_code = 0});
   FailFirstCardQuery(
       server(),
       {"a pricing learns first", [&](const sim::tramex::Call& call, const sim::tramex::Handler&) {
          std::async(std::launch::async, [&] { Price(TypicalOrder()); }).get();
-         return Fault::CallFails().intercept(call, {});
+         return CardServer::AnswerCode(18).intercept(call, {});
        }});
   EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck())).at(1), Posting(501, kDiscount, -860));
 }
 
 // A card server that is gone is tried once for the check's first card, whether the discount is
 // still to be learnt or not: the host's thread waits out one time-out. So is one that goes during
-// that card's query.
+// that card's query, and one that lets it time out.
 TEST_P(Checks, AGoneServerIsTriedOnceByACheck) {
   const auto requests_of_the_typical_check = [&] {
     return RequestsOf([&] { Thrown([&] { instance().CheckTransaction(TypicalCheck()); }); });
@@ -532,6 +534,11 @@ TEST_P(Checks, AGoneServerIsTriedOnceByACheck) {
       FailFirstCardQuery(server(), fault, Fault::DropsBefore());
       EXPECT_EQ(requests_of_the_typical_check(), Lines{"card"});
     }
+    Open({.discount_code = code});
+    // Any code but the server's own: the connection stands, and every call waits in vain.
+    const auto time_out = Fault::CallFails(sim::tramex::Failure{{4}, "Timeout occurred"});
+    FailFirstCardQuery(server(), time_out, time_out);
+    EXPECT_EQ(requests_of_the_typical_check(), Lines{"card"});
   }
 }
 
