@@ -1,6 +1,7 @@
 #include "streaming/global_name_space.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,7 +25,12 @@ struct NameSpace {
   // How many of them each tree holds, so that a component that holds none goes at once.
   std::unordered_map<const TComponent*, size_t> waiting_by_tree;
   uint64_t reads = 0;  // Of roots, so far.
+  std::vector<uint64_t> reads_going_on;
 };
+
+// Read without the lock, to spare reads in which nothing can be due the lock. Only a thread that
+// is not using the object at hand can change whether one of its references waits.
+constinit std::atomic<size_t> waiting_count = 0;
 
 NameSpace& Entries() {
   static NoDestructor<NameSpace> entries;
@@ -60,6 +66,7 @@ std::vector<WaitingReference> TakeWaiting(Predicate take) {
   }
   entries.waiting.swap(kept);
   Release(entries.waiting);
+  waiting_count = entries.waiting.size();
   for (const WaitingReference& reference : taken) {
     size_t& count = entries.waiting_by_tree[reference.tree];
     if (--count == 0) entries.waiting_by_tree.erase(reference.tree);
@@ -123,9 +130,16 @@ void ClearGlobalComponents() {
   std::vector<TComponent*>().swap(Entries().roots);
 }
 
-uint64_t NextReadNumber() {
+RootRead::RootRead() {
   const std::lock_guard lock(GlobalNameSpaceLock());
-  return ++Entries().reads;
+  number_ = ++Entries().reads;
+  Entries().reads_going_on.push_back(number_);
+}
+
+RootRead::~RootRead() {
+  const std::lock_guard lock(GlobalNameSpaceLock());
+  std::erase(Entries().reads_going_on, number_);
+  Release(Entries().reads_going_on);
 }
 
 void AddWaitingReference(WaitingReference reference) {
@@ -133,6 +147,7 @@ void AddWaitingReference(WaitingReference reference) {
   NameSpace& entries = Entries();
   ++entries.waiting_by_tree[reference.tree];
   entries.waiting.push_back(std::move(reference));
+  waiting_count = entries.waiting.size();
 }
 
 void SetWaitingReferences(uint64_t read) {
@@ -140,8 +155,11 @@ void SetWaitingReferences(uint64_t read) {
   const platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
   TakeWaiting(NoneWillSet);
   // Taken out before any is set: a setter may destroy a tree, which drops the references it holds.
+  const std::vector<uint64_t>& going_on = Entries().reads_going_on;
   std::vector<WaitingReference> due = TakeWaiting([&](const WaitingReference& reference) {
-    return reference.thread == thread && FindRoot(reference.root_name) != nullptr;
+    return reference.thread == thread && FindRoot(reference.root_name) != nullptr &&
+           (reference.read == read ||
+            std::ranges::find(going_on, reference.read) == going_on.end());
   });
   size_t next = 0;
   TryFinally(
@@ -160,11 +178,17 @@ void DropWaitingReferences(const TComponent& tree) {
   TakeWaiting([&](const WaitingReference& reference) { return reference.tree == &tree; });
 }
 
-void DropWaitingReferences(const TPersistent& instance, const PropInfo& property) {
+void DropWaitingReferences(PropertyOf given) {
+  if (waiting_count != 0) DropWaitingReferences(std::vector{given});
+}
+
+void DropWaitingReferences(std::vector<PropertyOf> given) {
+  if (waiting_count == 0 || given.empty()) return;
   const std::lock_guard lock(GlobalNameSpaceLock());
-  if (Entries().waiting.empty()) return;
+  std::ranges::sort(given);
   TakeWaiting([&](const WaitingReference& reference) {
-    return reference.instance.get() == &instance && reference.property == &property;
+    return std::ranges::binary_search(given,
+                                      PropertyOf(reference.instance.get(), reference.property));
   });
 }
 
@@ -177,6 +201,7 @@ void ForgetGlobalReferences() {
   const std::lock_guard lock(GlobalNameSpaceLock());
   NameSpace& entries = Entries();
   std::vector<WaitingReference>().swap(entries.waiting);
+  waiting_count = 0;
   std::unordered_map<const TComponent*, size_t>().swap(entries.waiting_by_tree);
 }
 

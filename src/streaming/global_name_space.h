@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/thread_state.h"
 #include "streaming/persistent.h"
@@ -70,19 +71,38 @@ struct WaitingReference {
   platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
 };
 
+// A read of a root, while it lives, with a number that no other read is given while the module is
+// loaded. The name-space lock must be held for its whole life, so the reads that go on at once are
+// nested on one thread.
+class RootRead {
+ public:
+  RootRead();
+  RootRead(const RootRead&) = delete;
+  RootRead& operator=(const RootRead&) = delete;
+  ~RootRead();
+
+  uint64_t number() const { return number_; }
+
+ private:
+  uint64_t number_;
+};
+
+// A property of an object, which a read gives a value.
+using PropertyOf = std::pair<const TPersistent*, const PropInfo*>;
+
 // These take the lock themselves.
-// A number for a read of a root, which no other read is given while the module is loaded.
-uint64_t NextReadNumber();
 void AddWaitingReference(WaitingReference reference);
 // Ends the read of a root that has the number `read`. Sets the references of this thread whose
 // root is in the name space, each to the component that its name finds there or to nothing, and
 // drops those of all threads that nothing will set. A reference that this read made and that
-// cannot be set raises, and the rest wait on; one of an earlier read is left unset and dropped,
-// and the log says why.
+// cannot be set raises, and the rest wait on; one of a read that is over is left unset and
+// dropped, and the log says why. Those of reads that still go on around this one wait for their
+// own read's end.
 void SetWaitingReferences(uint64_t read);
 void DropWaitingReferences(const TComponent& tree);
-// For a read that gives this property of `instance` a value of its own.
-void DropWaitingReferences(const TPersistent& instance, const PropInfo& property);
+// For a read that gives these properties values of its own. Costs nothing while none waits.
+void DropWaitingReferences(std::vector<PropertyOf> given);
+void DropWaitingReferences(PropertyOf given);
 // Of all threads.
 size_t CountWaitingReferences();
 // Drops them all; the streaming's stop function calls it.

@@ -14,6 +14,7 @@
 
 #include "streaming/class_info.h"
 #include "streaming/filer.h"
+#include "streaming/global_name_space.h"
 #include "streaming/value_reader.h"
 
 namespace quib {
@@ -165,6 +166,8 @@ class TNetReader : public TFiler, public ValueReader {
   TComponent* owner_ = nullptr;
   TComponent* parent_ = nullptr;
   std::optional<std::vector<TPropFixup>> fixups_;
+  // The properties of the tree being read that it gives nil.
+  std::vector<PropertyOf> nils_;
   uint64_t read_number_ = 0;  // Of the read of the root, while one goes on.
   std::vector<Link<TComponent>> loaded_;
 };

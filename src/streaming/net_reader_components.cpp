@@ -47,7 +47,8 @@ TNetReader::ComponentPrefix TNetReader::ReadPrefix() {
 ReadResult TNetReader::ReadRootComponent(TComponent* root) {
   ReadSignature();
   const std::lock_guard lock(GlobalNameSpaceLock());
-  const ScopedValue read_number(read_number_, NextReadNumber());
+  const RootRead read;
+  const ScopedValue read_number(read_number_, read.number());
   ReadPrefix();
   const std::string class_name = ReadName();
   const std::string name = ReadName();
@@ -150,6 +151,7 @@ void TNetReader::LoadComponent(TComponent& component, ComponentPrefix prefix,
 void TNetReader::ReadData(TComponent& component) {
   if (fixups_) return ReadPropertiesAndChildren(component);
   const ScopedValue fixups(fixups_, std::vector<TPropFixup>());
+  const ScopedValue nils(nils_, std::vector<PropertyOf>());
   ReadPropertiesAndChildren(component);
   DoFixupReferences();
 }
@@ -166,10 +168,13 @@ void TNetReader::ReadPropertiesAndChildren(TComponent& component) {
 void TNetReader::DoFixupReferences() {
   // A component of another root stays whole only under the lock, while its link is made.
   const std::lock_guard lock(GlobalNameSpaceLock());
+  // What this read gives a property stands against what earlier reads left waiting for it.
+  std::vector<PropertyOf> given = std::move(nils_);
+  for (const TPropFixup& fixup : *fixups_) given.emplace_back(fixup.instance.get(), fixup.property);
+  DropWaitingReferences(std::move(given));
   for (TPropFixup& fixup : *fixups_) {
     TPersistent* instance = fixup.instance.get();
     if (instance == nullptr) continue;
-    DropWaitingReferences(*instance, *fixup.property);
     ReferenceName(fixup.name);
     TPersistent* target = fixup.root->FindNestedComponent(fixup.name);
     if (target == nullptr) target = FindGlobalReference(fixup);

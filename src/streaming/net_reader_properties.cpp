@@ -85,7 +85,11 @@ void TNetReader::ReadObjectProp(TPersistent& instance, const PropInfo& property)
   switch (NextValue()) {
     case vaNil:
       ReadValue();
-      DropWaitingReferences(instance, property);
+      if (fixups_) {
+        nils_.emplace_back(&instance, &property);
+      } else {
+        DropWaitingReferences(PropertyOf(&instance, &property));
+      }
       return DropObject(instance, property);
     case vaList: {
       const ScopedValue classic(classic_, true);

@@ -254,6 +254,33 @@ TEST_F(GlobalNameSpace, AnEarlierReadsReferenceThatCannotBeSetFailsNoLaterReadOf
   EXPECT_EQ(CountWaitingReferences(), 0);
 }
 
+// A root whose loading reads another root on the same thread.
+struct TNested : TArrival {
+  QUIB_STREAMABLE(TNested, TArrival)
+
+  const Listing* inner = nullptr;
+  void Loaded() override {
+    TArrival::Loaded();
+    Read(nullptr, *inner);
+  }
+};
+
+// The inner read's end leaves the outer read's references to the outer read's end, which fails.
+TEST_F(GlobalNameSpace, AReadInsideAReadLeavesItTheReferencesThatItMade) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  other->SetName("Other");
+  const std::unique_ptr<TComponent> labels = LabelsNamedOther();
+  TForm empty;
+  const Listing plain = Write(empty);
+  TNested tree;
+  tree.Buddy = dynamic_cast<TControl*>(other->FindComponent("Ok"));
+  const Listing listing = Write(tree);
+  tree.arriving = labels.get();
+  tree.inner = &plain;
+  EXPECT_THROW(Read(&tree, listing), InvalidCastError);
+  EXPECT_EQ(CountWaitingReferences(), 0);
+}
+
 TEST_F(GlobalNameSpace, AWaitingReferenceGoesWithItsTree) {
   const Listing referring = ReferringTo(*MakeRoot());
   TForm empty;
