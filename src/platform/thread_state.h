@@ -34,7 +34,7 @@ class ThreadMark {
   // The calling thread's. May raise std::bad_alloc at that thread's first use of its states.
   static ThreadMark OfThisThread();
 
-  // Once it has, the mark stands for no living thread: the thread has ended, or
+  // Whether the mark stands for no living thread any more: its thread has ended, or
   // ReleaseThreadStates has run.
   bool Ended() const { return state_.expired(); }
   friend bool operator==(const ThreadMark& one, const ThreadMark& other) {

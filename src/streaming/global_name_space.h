@@ -66,7 +66,7 @@ struct WaitingReference {
   const TComponent* tree;  // The root of the tree that holds the instance.
   std::string root_name;
   std::string name;  // Within that root.
-  uint64_t read;     // The read of a root that made it, by its NextReadNumber.
+  uint64_t read;     // The read of a root that made it, by its RootRead::number.
   // The thread that read it.
   platform::ThreadMark thread = platform::ThreadMark::OfThisThread();
 };
