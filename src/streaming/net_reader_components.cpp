@@ -61,13 +61,15 @@ ReadResult TNetReader::ReadRootComponent(TComponent* root) {
   } else if (!root->State.designing) {
     root->SetName(UniqueGlobalName(name));
   }
+  // A read fails at its end too, when a reference that it made cannot be set; then the rest of
+  // the tree's references go as well, and a later read sets none of them on a tree that failed.
   try {
     UnderRoot(root, [&] { ReadTree(*root); });
+    SetWaitingReferences(read_number_);
   } catch (...) {
     DropWaitingReferences(*root);
     throw;
   }
-  SetWaitingReferences(read_number_);
   return {root, std::move(created)};
 }
 

@@ -222,6 +222,31 @@ TEST_F(GlobalNameSpace, AReferenceThatCannotBeSetFailsTheReadOfItsOwnTree) {
   EXPECT_THROW(Read(&tree, listing), InvalidCastError);
 }
 
+// A read that fails at its end, for a reference that it made, takes the other references of its
+// tree with it, as a read that fails on the way does: no later read sets one on that tree.
+TEST_F(GlobalNameSpace, AReadThatFailsAtItsEndTakesItsReferencesWithIt) {
+  const std::unique_ptr<TForm> other = MakeRoot();
+  other->SetName("Other");
+  const std::unique_ptr<TForm> second = MakeRoot();
+  second->SetName("Second");
+  const std::unique_ptr<TComponent> labels = LabelsNamedOther();
+  TArrival written;
+  written.Buddy = dynamic_cast<TControl*>(other->FindComponent("Ok"));
+  written.AddControl("Child", written).Buddy = dynamic_cast<TControl*>(second->FindComponent("Ok"));
+  const Listing listing = Write(written);
+
+  TArrival tree;
+  tree.arriving = labels.get();
+  EXPECT_THROW(Read(&tree, listing), InvalidCastError);
+  EXPECT_EQ(CountWaitingReferences(), 0);
+  AddGlobalComponent(*second);
+  TForm unrelated;
+  Read(nullptr, Write(unrelated));
+  const auto* child = dynamic_cast<TControl*>(tree.FindComponent("Child"));
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->Buddy.get(), nullptr);
+}
+
 // A root read again and again, as a host's thread may: each read's value for a property stands
 // against those of the reads before it, and only the latest one's reference waits.
 TEST_F(GlobalNameSpace, ALaterReadGivesAPropertyItsValue) {
