@@ -113,7 +113,8 @@ class LineReader {
   // server again, so a failure raises here already: the host's thread waits out one time-out, not
   // two. Only a card that the server refuses, on a connection that still stands, teaches nothing
   // and lets the check go on; and then only where the ident cannot change its sums: when another
-  // road has learnt it meanwhile, or when no dish discount counts.
+  // road has learnt it meanwhile, or when no dish discount counts. A card that the server does not
+  // show is refused so too.
   int32_t LearnDiscountFromFirstCard() {
     const int32_t known = call_.settings.DiscountID;
     if (known != Settings::kDiscountFromCard) return known;
@@ -126,7 +127,9 @@ class LineReader {
     call_.server.CheckInitialized();
     std::exception_ptr failure;
     try {
-      if (const auto learnt = LearnDiscountID(call_, *card, check_.station_code())) return *learnt;
+      const DiscountLesson lesson = LearnDiscountID(call_, *card, check_.station_code());
+      if (lesson.id) return *lesson.id;
+      if (lesson.card_not_shown) RaiseRefusalOfUnshownCard();
     } catch (...) {
       failure = std::current_exception();
     }
@@ -136,6 +139,11 @@ class LineReader {
       std::rethrow_exception(failure);
     }
     return now;
+  }
+
+  // A card that the server does not show is refused, though its query raises nothing.
+  void RaiseRefusalOfUnshownCard() {
+    WBXServerError(call_.server.params().IntfName, CEAccess, "WBXAnyOperation(CQOneCard)", true);
   }
 
   bool IsLoyaltyLine(iCheckItem& line) const {

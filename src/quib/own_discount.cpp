@@ -3,24 +3,29 @@
 #include "foundation/log.h"
 #include "quib/dictionaries.h"
 #include "runtime/format.h"
+#include "wbx/card_query.h"
+#include "wbx/codes.h"
 
 namespace quib {
 
-std::optional<int32_t> LearnDiscountID(HostCall& call, std::string_view card_code,
-                                       int32_t station_code) {
+DiscountLesson LearnDiscountID(HostCall& call, std::string_view card_code, int32_t station_code) {
   const int32_t known = call.settings.DiscountID;
-  if (known != Settings::kDiscountFromCard) return known;
+  if (known != Settings::kDiscountFromCard) return {known};
 
   call.server.CheckInitialized();
-  const int16_t code = call.server.QueryCard(card_code, station_code).Discount;
-  const std::optional<int32_t> id = FindIdentByCode(call.host, kDiscounts, code);
+  const tWBXCardInfo card = call.server.QueryCard(card_code, station_code);
+  if (card.Lock == CEAccess) {
+    Log(Format("The card server showed no card %s: no access. No discount is learnt", {card_code}));
+    return {.card_not_shown = true};
+  }
+  const std::optional<int32_t> id = FindIdentByCode(call.host, kDiscounts, card.Discount);
   if (!id) {
-    Log(Format("Discount with code \"%d\" no found. Card %s", {code, card_code}));
-    return std::nullopt;
+    Log(Format("Discount with code \"%d\" no found. Card %s", {card.Discount, card_code}));
+    return {};
   }
   // Another road may have learnt one meanwhile, from a card with another code: it keeps it.
   int32_t learnt = Settings::kDiscountFromCard;
-  return call.settings.DiscountID.compare_exchange_strong(learnt, *id) ? *id : learnt;
+  return {call.settings.DiscountID.compare_exchange_strong(learnt, *id) ? *id : learnt};
 }
 
 }  // namespace quib

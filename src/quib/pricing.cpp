@@ -68,7 +68,7 @@ std::string PricingRoad::ProcessQUIB(HostCall& call, int32_t cash_id, std::strin
   if (discount_id == Settings::kDiscountFromCard) {
     const IXmlDocument as_it_came = LoadXmlDocumentFromXML(xml);
     const std::optional<int32_t> learnt =
-        LearnDiscountID(call, card_code, GetStationCode(call.host, cash_id));
+        LearnDiscountID(call, card_code, GetStationCode(call.host, cash_id)).id;
     if (!learnt) return as_it_came->Get_XML();
     discount_id = *learnt;
   }

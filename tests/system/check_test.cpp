@@ -462,18 +462,6 @@ Check WithOwnDishDiscount(Check check, int state = 1) {
   return check;
 }
 
-// Fails the first card query, as `fault` does, and serves the rest, or fails them as `then` does.
-void FailFirstCardQuery(CardServer& server, Fault fault, std::optional<Fault> then = {}) {
-  auto cards = std::make_shared<int>(0);
-  const auto first_card = [cards, fault, then](const sim::tramex::Call& call,
-                                               const sim::tramex::Handler& serve) {
-    if (then && *cards > 0) return then->intercept(call, serve);
-    if (RequestOf(call) == "card" && ++*cards == 1) return fault.intercept(call, serve);
-    return serve(call);
-  };
-  for (size_t n = 1; n <= 10; ++n) server.FailCall(n, {fault.name, first_card});
-}
-
 // Without its discount, an instance cannot tell its own dish discounts from others: a check that
 // holds one that counts raises what the learning raised, with nothing sent, as it does with the
 // discount known when the same query fails.
@@ -499,6 +487,52 @@ TEST_P(Checks, ACheckWhoseDishDiscountsCountIsNotPostedWithoutItsDiscount) {
   // with the discount known.
   FailFirstCardQuery(server(), CardServer::AnswerCode(18));
   EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck(), 3)).at(1), Posting(501, kDiscount, -760));
+}
+
+// A card that the server does not show is a refusal of the card, though its query raises nothing:
+// without the discount known, a check whose dish discounts count raises it with nothing sent. With
+// the discount known, the check goes as it went, and the cleared card's limit of 0 stops a payment.
+TEST_P(Checks, ACardThatTheServerDoesNotShowIsRefusedByACheckThatLearns) {
+  const std::string not_shown = R"(TVNERR(3813):: Server error "Unsufficient access level"(4))";
+  const Fault no_access = CardServer::AnswerCode(kNoAccess);
+  const Fault no_access_to_cards{
+      "no access to any card",
+      [no_access](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+        return RequestOf(call) == "card" ? no_access.intercept(call, serve) : serve(call);
+      }};
+  const Check loyalty_alone = WithOwnDishDiscount(CheckOf({AnnsDiscount(-760)}));
+  for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
+    SCOPED_TRACE(code);
+    const bool learns = code == 0;
+    Open({.discount_code = code});
+    FailFirstCardQuery(server(), no_access);
+    EXPECT_THAT(Refusal(WithOwnDishDiscount(TypicalCheck())).message,
+                testing::StartsWith(learns ? not_shown : "TVNERR(2142):"));
+
+    for (size_t n = 1; n <= 4; ++n) server().FailCall(n, no_access_to_cards);
+    if (learns) {
+      EXPECT_EQ(Refusal(loyalty_alone).message, not_shown);
+      EXPECT_TRUE(server().Entries().empty());
+    } else {
+      EXPECT_EQ(Posted(loyalty_alone), (Postings{{501, kDiscount, -860}, {501, kSales, 0}}));
+    }
+  }
+
+  // One whose dish discounts do not count goes on, as after any refusal.
+  FailFirstCardQuery(server(), no_access);
+  EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck(), 3)).at(1), Posting(501, kDiscount, -760));
+}
+
+// The cleared card's discount code is no card's: it teaches nothing, even where the host has an
+// active discount of code 0, so a later pricing writes the module's discount under the ident that
+// the next card shown teaches.
+TEST_P(Checks, ACardThatTheServerDoesNotShowTeachesNoDiscount) {
+  Open({.discount_code = 0});
+  host().SetItem(kDiscounts, DiscountOfCodeZero());
+  FailFirstCardQuery(server(), CardServer::AnswerCode(kNoAccess));
+  EXPECT_EQ(Posted(TypicalCheck()).at(1), Posting(501, kDiscount, -760));
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck())).at(1), Posting(501, kDiscount, -860));
 }
 
 // A card that cannot teach the discount leaves the check the discount that another road has learnt

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 
 #include "platform/module.h"
@@ -75,6 +76,21 @@ LibraryCopy::~LibraryCopy() {
 
 std::string LibraryCopy::Beside(const std::string& file) {
   return std::string(FolderOf(platform::OwnModulePath())) + file;
+}
+
+void FailFirstCardQuery(sim::CardServer& server, sim::Fault fault, std::optional<sim::Fault> then) {
+  auto cards = std::make_shared<int>(0);
+  const auto first_card = [cards, fault, then](const sim::tramex::Call& call,
+                                               const sim::tramex::Handler& serve) {
+    if (then && *cards > 0) return then->intercept(call, serve);
+    if (RequestOf(call) == "card" && ++*cards == 1) return fault.intercept(call, serve);
+    return serve(call);
+  };
+  for (size_t n = 1; n <= 10; ++n) server.FailCall(n, {fault.name, first_card});
+}
+
+sim::DictionaryItem DiscountOfCodeZero() {
+  return {.ident = 36, .code = 0, .properties = {{"Status", 3}, {"Name", "Open discount"}}};
 }
 
 std::string RequestOf(const sim::tramex::Call& call) {

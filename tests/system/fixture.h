@@ -1,6 +1,7 @@
 // What the tests of the built library share. They know it only by its exports.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +71,16 @@ class LibraryCopy {
  private:
   std::string name_;
 };
+
+// The answer code of a card server that gives no access to a card. Alone, it answers a card query
+// with a cleared card and raises nothing.
+inline constexpr uint8_t kNoAccess = 4;
+
+// Fails the first card query, as `fault` does, and serves the rest, or fails them as `then` does.
+void FailFirstCardQuery(sim::CardServer& server, sim::Fault fault,
+                        std::optional<sim::Fault> then = {});
+// An active discount of the host whose user code is 0: the code of a card that came back cleared.
+sim::DictionaryItem DiscountOfCodeZero();
 
 // What a call asks for, at any level: "handshake", "level", "card", "message", "print message",
 // "image", "discount level", "receipt", "packet", or the name of a station's function.

@@ -259,6 +259,31 @@ TEST_P(Pricing, WithoutADiscountCodeTheFirstCardThatNamesOneDecides) {
             (Lines{"receipt", "image"}));
 }
 
+// A card that the server does not show comes back cleared, and its discount code of 0 is no card's,
+// even where the host has a discount of that code: the order goes back as it came, and the next
+// card that is shown decides.
+TEST_P(Pricing, ACardThatTheServerDoesNotShowTeachesNoDiscount) {
+  const TempFolder folder;
+  Open({.log_path = folder.Path("quib.log"), .discount_code = 0});
+  host().SetItem(kDiscounts, DiscountOfCodeZero());
+  server().FailCall(1, CardServer::AnswerCode(kNoAccess));
+  const std::string order = Written(R"(
+<Order>
+  <Session>
+    <Dish id="102" uni="1" price="4500" amount="4500"/>
+    <Discount id="32" amount="-5"/>
+  </Session>
+</Order>)");
+  EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(order), order); }), Lines{"card"});
+  EXPECT_THAT(
+      ReadWholeFile(folder.Path("quib.log")),
+      HasSubstr("\r\nThe card server showed no card 1001: no access. No discount is learnt\r\n"));
+
+  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()); }),
+            (Lines{"receipt", "image"}));
+}
+
 // clang-format off
 // A row that leaves out the price or the sum of an open-price dish leaves the cashier's.
 TEST_P(Pricing, AnOpenPriceIsReplacedOnlyByWhatTheRowCarries) {
