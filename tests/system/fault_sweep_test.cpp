@@ -20,6 +20,16 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 
 const std::string kAnn = std::to_string(kAnnsCard);
+constexpr int32_t kCardRefused = 12;  // The host's result for a card that the server refuses.
+
+// Wherever else it comes it raises, as 5 does; but a card query answered so raises nothing.
+Fault NoAccess() { return CardServer::AnswerCode(test::kNoAccess); }
+
+// What a road answers, without raising, to a card that the server does not show.
+struct Unshown {
+  int32_t result;
+  std::string text;
+};
 
 struct Road {
   std::string name;
@@ -33,6 +43,7 @@ struct Road {
   bool calls_station = false;
   bool posts_before_pricing = false;
   bool takes_short_answer = false;  // Old servers end a card early.
+  std::optional<Unshown> unshown;
 };
 
 void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
@@ -40,7 +51,8 @@ void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 int32_t AskForCard(Restaurant& restaurant, std::string& text) {
   tInterfaceEventInfo info{};
   const int32_t result = restaurant.instance().GetCardEventInfo(kTill.ident, kAnn, info);
-  text = std::string(info.Holder.view()) + " of " + std::to_string(info.AccountIdent);
+  text = result == 0 ? std::string(info.Holder.view()) + " of " + std::to_string(info.AccountIdent)
+                     : "refused: " + std::string(info.ServerErrorText.view());
   return result;
 }
 
@@ -89,18 +101,24 @@ std::vector<Road> Roads() {
                   R"(<Discount id="31" uni="9" amount="-1" cardCode="1001"><Interface id="77"/>)"
                   "</Discount>");
   const std::string discount = R"(amount="-760" cardCode="1001")";
+  // The order as the module writes it back unpriced, without a line break at its end.
+  std::string unpriced = test::Written("\n" + order);
+  unpriced.resize(unpriced.size() - 2);
   return {
       {.name = "CardInformation",
        .run = AskForCard,
        .telltale = "Ann of 501",
-       .takes_short_answer = true},
+       .takes_short_answer = true,
+       .unshown = Unshown{kCardRefused, "refused: Unsufficient access level"}},
       {"DiscountLevels", AskForDiscountLevels, "held", "Gold\r\n900\r\n"},
       {"Pricing", Transact<0>, order, discount},
       {.name = "PricingByDishWithTheCardsDiscount",
        .run = Transact<0>,
        .before = order,
        .telltale = R"(<Discount id="31" amount="-450")",
-       .options = {.mode = DiscountMode::kDish, .discount_code = 0}},
+       .options = {.mode = DiscountMode::kDish, .discount_code = 0},
+       // The card teaches no discount, and the order goes back as it came.
+       .unshown = Unshown{0, unpriced}},
       {.name = "RepricingOperation",
        .run = RepriceAtStation<true>,
        .before = outdated,
@@ -199,8 +217,10 @@ void AddWays(std::vector<Way>& ways, RemoteServer& peer) {
                              Fault::CutShort(), Fault::NoResults(), TasksRunOut()}) {
     add(fault, true);
   }
-  if (peer.name() == kCardServerName)
+  if (peer.name() == kCardServerName) {
     add(TakesAReceiptAllTheSame(CardServer::AnswerCode(5)), false);
+    add(TakesAReceiptAllTheSame(NoAccess()), false);
+  }
 }
 
 enum class Connection { kStanding, kDropped, kNeverOpened };
@@ -211,9 +231,11 @@ struct Setting {
 };
 
 struct Outcome {
-  bool succeeded = false;
+  std::optional<int32_t> result;  // None when the call raised.
   std::string text;
   Balances posted;
+
+  bool succeeded() const { return result == 0; }
 };
 
 class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
@@ -231,7 +253,7 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
 
     Prepare(Connection::kStanding);
     sound_ = Run();
-    ASSERT_TRUE(sound_.succeeded);
+    ASSERT_TRUE(sound_.succeeded());
     ASSERT_THAT(sound_.text, HasSubstr(road_.telltale));
     ASSERT_EQ(sound_.posted, road_.posts);
   }
@@ -252,8 +274,7 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
   Outcome Run() {
     Outcome outcome{.text = road_.before};
     try {
-      outcome.succeeded = road_.run(restaurant_, outcome.text) == 0;
-      EXPECT_TRUE(outcome.succeeded) << "A failure is told by an exception";
+      outcome.result = road_.run(restaurant_, outcome.text);
     } catch (const HostFault&) {
     } catch (const ForeignException& exception) {
       EXPECT_EQ(exception.record().code, platform::kInterfacedExceptionCode) << exception.Message();
@@ -270,16 +291,24 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
   }
 
   void Judge(const Outcome& outcome, const Way& way) const {
+    if (road_.unshown && way.Is(NoAccess()) && outcome.result == road_.unshown->result &&
+        outcome.text == road_.unshown->text) {
+      EXPECT_THAT(outcome.posted, IsEmpty());
+      return;
+    }
+    EXPECT_THAT(outcome.result, AnyOf(Eq(std::nullopt), Eq(0)))
+        << "A failure is told by an exception";
+
     if (way.reaches_station && way.takes_effect) {
       // The station may seem to have no order, or may have taken one and not said so.
       EXPECT_THAT(outcome.text, AnyOf(Eq(road_.before), Eq(sound_.text)));
-    } else if (!outcome.succeeded) {
+    } else if (!outcome.succeeded()) {
       EXPECT_EQ(outcome.text, road_.before);
     } else if (!(road_.takes_short_answer && way.Is(Fault::CutShort()))) {
       EXPECT_EQ(outcome.text, sound_.text);
     }
 
-    if (outcome.succeeded) {
+    if (outcome.succeeded()) {
       EXPECT_EQ(outcome.posted, road_.posts);
     } else if (way.takes_effect || road_.posts_before_pricing) {
       EXPECT_THAT(outcome.posted, AnyOf(IsEmpty(), Eq(road_.posts)));
@@ -292,7 +321,7 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
   void ExpectNextCallToWork() {
     Outcome next;
     tasker32::RunOnTrustedThread([&] { next = Run(); });
-    EXPECT_TRUE(next.succeeded);
+    EXPECT_TRUE(next.succeeded());
     EXPECT_EQ(next.text, sound_.text);
     EXPECT_EQ(next.posted, road_.posts);
   }
@@ -308,10 +337,10 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
       const bool fired = way.disarm();
       Judge(outcome, way);
       if (!fired) {
-        EXPECT_TRUE(outcome.succeeded);
+        EXPECT_TRUE(outcome.succeeded());
         return n - 1;
       }
-      if (!outcome.succeeded) ++failures_;
+      if (!outcome.succeeded()) ++failures_;
       ExpectNextCallToWork();
     }
     return 0;
