@@ -235,17 +235,23 @@ TEST_P(Pricing, AnswersThatOurOwnServiceNeverGives) {
   EXPECT_EQ(Price(staff_order), "\r\n<Order>\r\n\t<S/>\r\n\t<Session/>\r\n</Order>");
 }
 
-TEST_P(Pricing, WithoutADiscountCodeTheFirstCardThatNamesOneDecides) {
-  const TempFolder folder;
-  Open({.log_path = folder.Path("quib.log"), .discount_code = 0});
-  server().PutCard({.code = 1002, .discount = -4});
-  const std::string order = Written(R"(
+// An order with somebody else's discount, as the module writes it: a pricing that applies nothing
+// gives it back as it is.
+std::string SteakWithStaffDiscount() {
+  return Written(R"(
 <Order>
   <Session>
     <Dish id="102" uni="1" price="4500" amount="4500"/>
     <Discount id="32" amount="-5"/>
   </Session>
 </Order>)");
+}
+
+TEST_P(Pricing, WithoutADiscountCodeTheFirstCardThatNamesOneDecides) {
+  const TempFolder folder;
+  Open({.log_path = folder.Path("quib.log"), .discount_code = 0});
+  server().PutCard({.code = 1002, .discount = -4});
+  const std::string order = SteakWithStaffDiscount();
   EXPECT_EQ(Price(order, kBobsCard), order);
   EXPECT_THAT(ReadWholeFile(folder.Path("quib.log")),
               HasSubstr("\r\nDiscount with code \"-4\" no found. Card 1002\r\n"));
@@ -267,13 +273,7 @@ TEST_P(Pricing, ACardThatTheServerDoesNotShowTeachesNoDiscount) {
   Open({.log_path = folder.Path("quib.log"), .discount_code = 0});
   host().SetItem(kDiscounts, DiscountOfCodeZero());
   server().FailCall(1, CardServer::AnswerCode(kNoAccess));
-  const std::string order = Written(R"(
-<Order>
-  <Session>
-    <Dish id="102" uni="1" price="4500" amount="4500"/>
-    <Discount id="32" amount="-5"/>
-  </Session>
-</Order>)");
+  const std::string order = SteakWithStaffDiscount();
   EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(order), order); }), Lines{"card"});
   EXPECT_THAT(
       ReadWholeFile(folder.Path("quib.log")),
