@@ -62,12 +62,18 @@ void CardServer::CheckInitialized() {
 
 bool CardServer::Connected() const { return tramex::IsConnected(name()); }
 
-tWBXCardInfo CardServer::QueryCard(std::string_view card_code, int32_t station_code) {
+CardServer::QueriedCard CardServer::QueryCard(std::string_view card_code, int32_t station_code) {
   const int64_t code = StrToInt64(card_code);
-  tWBXCardInfo card;
-  WBXOneCard(name(), params_, code, LowBits<uint8_t>(station_code), card,
-             Narrow<uint16_t>(settings_.RestCode));
-  return card;
+  QueriedCard queried;
+  queried.answer = WBXOneCard(name(), params_, code, LowBits<uint8_t>(station_code), queried.card,
+                              Narrow<uint16_t>(settings_.RestCode));
+  return queried;
+}
+
+tWBXCardInfo CardServer::QueryWholeCard(std::string_view card_code, int32_t station_code) {
+  QueriedCard queried = QueryCard(card_code, station_code);
+  RequireWholeCard(params_, queried.answer);
+  return std::move(queried.card);
 }
 
 std::string CardServer::AskDiscountService(std::string_view rows, int64_t card_code) {

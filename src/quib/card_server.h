@@ -53,8 +53,16 @@ class CardServer {
   const std::string& name() const { return settings_.SendAddr; }
   tWBXParams& params() { return params_; }
 
-  // Raises ConversionError for a card code that is no number.
-  tWBXCardInfo QueryCard(std::string_view card_code, int32_t station_code);
+  // A card as its query answered it.
+  struct QueriedCard {
+    tWBXCardInfo card;
+    CardAnswer answer;
+  };
+  // Raises ConversionError for a card code that is no number, and what the query raises.
+  QueriedCard QueryCard(std::string_view card_code, int32_t station_code);
+  // The same for a card whose figures are needed: raises for one whose answer did not hold them
+  // (RequireWholeCard).
+  tWBXCardInfo QueryWholeCard(std::string_view card_code, int32_t station_code);
 
   // Hands the discount service a row document for that card, and answers its answer. Raises rather
   // than read back an answer that may have been made for another document.

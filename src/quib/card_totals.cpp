@@ -45,7 +45,7 @@ void CardTotals::CheckLimits(CardServer& server, int32_t station_code) const {
   for (const Entry& entry : entries_) {
     server.CheckInitialized();
     if (requested != entry.card_code) {
-      card = server.QueryCard(entry.card_code, station_code);
+      card = server.QueryWholeCard(entry.card_code, station_code);
       requested = entry.card_code;
     }
     CheckLimitsOf(entry, card);

@@ -20,7 +20,8 @@ class CardTotals {
                       int64_t discount);
 
   // Asks the server for each card. Raises 2142 for payments beyond their sub-account's limit, and
-  // 2074 for discounts beyond the card's.
+  // 2074 for discounts beyond the card's. A card whose answer did not hold its limits raises too,
+  // as a refusal (3813) or as cut short (3815): its zeros would read as no discount limit.
   void CheckLimits(CardServer& server, int32_t station_code) const;
 
  private:

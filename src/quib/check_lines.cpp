@@ -10,6 +10,7 @@
 #include "quib/own_discount.h"
 #include "runtime/checked.h"
 #include "runtime/number_text.h"
+#include "wbx/card_query.h"
 #include "wbx/codes.h"
 #include "wbx/remote_call.h"
 #include "wbx/server_errors.h"
@@ -111,10 +112,8 @@ class LineReader {
   //
   // That line's own step makes sure of the card server a moment later, and the check asks the
   // server again, so a failure raises here already: the host's thread waits out one time-out, not
-  // two. Only a card that the server refuses, on a connection that still stands, teaches nothing
-  // and lets the check go on; and then only where the ident cannot change its sums: when another
-  // road has learnt it meanwhile, or when no dish discount counts. A card that the server does not
-  // show is refused so too.
+  // two. Only a card that the server refuses, or answers without its figures, teaches nothing and
+  // lets the check go on, and then only where that cannot change what it posts.
   int32_t LearnDiscountFromFirstCard() {
     const int32_t known = call_.settings.DiscountID;
     if (known != Settings::kDiscountFromCard) return known;
@@ -126,24 +125,29 @@ class LineReader {
 
     call_.server.CheckInitialized();
     std::exception_ptr failure;
+    DiscountLesson lesson;
     try {
-      const DiscountLesson lesson = LearnDiscountID(call_, *card, check_.station_code());
-      if (lesson.id) return *lesson.id;
-      if (lesson.card_not_shown) RaiseRefusalOfUnshownCard();
+      lesson = LearnDiscountID(call_, *card, check_.station_code());
     } catch (...) {
       failure = std::current_exception();
     }
-    const int32_t now = call_.settings.DiscountID;
-    if (failure && (!IsRefusalOfTheCard(failure) || !call_.server.Connected() ||
-                    (now == Settings::kDiscountFromCard && HoldsCountedDishDiscount(check_)))) {
+    if (lesson.id) return *lesson.id;
+    if (failure && (!IsRefusalOfTheCard(failure) || !MayGoOnUntaught())) {
       std::rethrow_exception(failure);
     }
-    return now;
+    // An answer that did not hold the card raises nothing, but it has taught nothing either.
+    if (lesson.answer != CardAnswer::kWhole && !MayGoOnUntaught()) {
+      RequireWholeCard(call_.server.params(), lesson.answer);
+    }
+    return call_.settings.DiscountID;
   }
 
-  // A card that the server does not show is refused, though its query raises nothing.
-  void RaiseRefusalOfUnshownCard() {
-    WBXServerError(call_.server.params().IntfName, CEAccess, "WBXAnyOperation(CQOneCard)", true);
+  // Whether the check may go on after a card that was to teach the discount and did not. On a
+  // connection that still stands, where the ident cannot change its sums: when another road has
+  // learnt it meanwhile, or when no dish discount counts.
+  bool MayGoOnUntaught() const {
+    return call_.server.Connected() && (call_.settings.DiscountID != Settings::kDiscountFromCard ||
+                                        !HoldsCountedDishDiscount(check_));
   }
 
   bool IsLoyaltyLine(iCheckItem& line) const {

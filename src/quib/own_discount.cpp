@@ -3,8 +3,6 @@
 #include "foundation/log.h"
 #include "quib/dictionaries.h"
 #include "runtime/format.h"
-#include "wbx/card_query.h"
-#include "wbx/codes.h"
 
 namespace quib {
 
@@ -13,10 +11,13 @@ DiscountLesson LearnDiscountID(HostCall& call, std::string_view card_code, int32
   if (known != Settings::kDiscountFromCard) return {known};
 
   call.server.CheckInitialized();
-  const tWBXCardInfo card = call.server.QueryCard(card_code, station_code);
-  if (card.Lock == CEAccess) {
-    Log(Format("The card server showed no card %s: no access. No discount is learnt", {card_code}));
-    return {.card_not_shown = true};
+  const auto [card, answer] = call.server.QueryCard(card_code, station_code);
+  if (answer != CardAnswer::kWhole) {
+    Log(Format(answer == CardAnswer::kNoAccess
+                   ? "The card server showed no card %s: no access. No discount is learnt"
+                   : "The card server showed card %s cut short. No discount is learnt",
+               {card_code}));
+    return {.answer = answer};
   }
   const std::optional<int32_t> id = FindIdentByCode(call.host, kDiscounts, card.Discount);
   if (!id) {

@@ -81,7 +81,8 @@ tInterfaceError TQuibInt::GetCardEventInfo(int32_t cash_id, std::string_view car
                                            tInterfaceEventInfo& info) {
   HostCall call = BeginCall();
   call.server.CheckInitialized();
-  return DescribeCard(call.server.QueryCard(card_id, GetStationCode(call.host, cash_id)), info);
+  return DescribeCard(call.server.QueryCard(card_id, GetStationCode(call.host, cash_id)).card,
+                      info);
 }
 
 tInterfaceError TQuibInt::GetCardAddInfo(int32_t cash_id, CardInfoType type,

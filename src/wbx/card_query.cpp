@@ -73,14 +73,31 @@ void ReadFields(ByteReader& reader, Fields&... fields) {
   (ReadField(reader, fields), ...);
 }
 
-void ReadCard(ByteReader& reader, tWBXCardInfo& card, int32_t level) {
-  ReadFields(reader, card.Holder, card.Lock, card.WhyLock, card.NeedMan, card.Discount, card.Bonus,
-             card.MaxSum, card.Amount, card.MaxDisc, card.Sex, card.Firm, card.PaysCntAllow,
-             card.PaysCnt, card.DiscCntAllow, card.DiscCnt, card.Unpay, card.Limit, card.Account,
-             card.Scheme, card.DopInfo, card.SubSum);
+// The card's figures: they travel as one block, which every answer that describes a card holds.
+template <class Card, class Read>
+constexpr void WithFigures(Card& card, Read read) {
+  read(card.NeedMan, card.Discount, card.Bonus, card.MaxSum, card.Amount, card.MaxDisc, card.Sex,
+       card.Firm, card.PaysCntAllow, card.PaysCnt, card.DiscCntAllow, card.DiscCnt, card.Unpay,
+       card.Limit, card.Account, card.Scheme);
+}
+
+constexpr size_t kFiguresSize = [] {
+  const tWBXCardInfo card;
+  size_t size = 0;
+  WithFigures(card, [&](const auto&... fields) { size = (sizeof fields + ...); });
+  return size;
+}();
+static_assert(kFiguresSize == 57);
+
+CardAnswer ReadCard(ByteReader& reader, tWBXCardInfo& card, int32_t level) {
+  ReadFields(reader, card.Holder, card.Lock, card.WhyLock);
+  const bool whole = reader.Remaining() >= kFiguresSize;
+  WithFigures(card, [&](auto&... fields) { ReadFields(reader, fields...); });
+  ReadFields(reader, card.DopInfo, card.SubSum);
   if (level >= kLevelExtended) {
     ReadFields(reader, card.PersonID, card.MsgScr, card.MsgPrt, card.OptKind);
   }
+  return whole ? CardAnswer::kWhole : CardAnswer::kCutShort;
 }
 
 void ReadAddInfo(ByteReader& reader, TStream& out) {
@@ -89,41 +106,50 @@ void ReadAddInfo(ByteReader& reader, TStream& out) {
   out.WriteBytes(info.bytes);
 }
 
-void AskForCard(const OpenServer& server, const CardQuery& query, tWBXCardInfo& card) {
+CardAnswer AskForCard(const OpenServer& server, const CardQuery& query, tWBXCardInfo& card) {
   card = {};
   const std::string answer = server.Send(CQOneCard, QueryBlock(query, server.level()));
   ByteReader reader(answer);
   const auto code = reader.ReadPadded<uint8_t>();
   if (code == CEAccess && reader.AtEnd()) {
     card.Lock = CEAccess;
-    return;
+    return CardAnswer::kNoAccess;
   }
   if (code == CENotFound || reader.AtEnd()) {
     ReportAnswer(server.params(), answer, kRequestName, true);
   }
 
-  ReadCard(reader, card, server.level());
+  const CardAnswer read = ReadCard(reader, card, server.level());
   if (query.out_add_info != nullptr) ReadAddInfo(reader, *query.out_add_info);
 
   if (code != CErrOk && !card.WhyLock.empty()) {
     RaiseError(err3813, {server.params().IntfName, card.WhyLock, code});
   }
   CheckAnswer(server.params(), answer, kRequestName, true);
+  return read;
 }
 
 }  // namespace
 
-void WBXOneCard(std::string_view server, tWBXParams& params, int64_t card_code, uint8_t hx_unit,
-                tWBXCardInfo& card, uint16_t rest_code) {
-  AskForCard(OpenServer(server, params), {card_code, hx_unit, rest_code}, card);
+CardAnswer WBXOneCard(std::string_view server, tWBXParams& params, int64_t card_code,
+                      uint8_t hx_unit, tWBXCardInfo& card, uint16_t rest_code) {
+  return AskForCard(OpenServer(server, params), {card_code, hx_unit, rest_code}, card);
 }
 
-void WBXNewOneCard(std::string_view server, tWBXParams& params, int64_t card_code, uint8_t hx_unit,
-                   tWBXCardInfo& card, std::string_view in_add_info, int32_t in_add_kind,
-                   TStream* out_add_info, uint16_t rest_code) {
+CardAnswer WBXNewOneCard(std::string_view server, tWBXParams& params, int64_t card_code,
+                         uint8_t hx_unit, tWBXCardInfo& card, std::string_view in_add_info,
+                         int32_t in_add_kind, TStream* out_add_info, uint16_t rest_code) {
   const OpenServer open(server, params);
   Require(open.level() >= kLevelExtended, "additional card information needs protocol 29");
-  AskForCard(open, {card_code, hx_unit, rest_code, in_add_info, in_add_kind, out_add_info}, card);
+  return AskForCard(open, {card_code, hx_unit, rest_code, in_add_info, in_add_kind, out_add_info},
+                    card);
+}
+
+void RequireWholeCard(const tWBXParams& params, CardAnswer answer) {
+  if (answer == CardAnswer::kNoAccess) {
+    RaiseError(err3813, {params.IntfName, TranslatedText(CEAccess), int32_t{CEAccess}});
+  }
+  if (answer == CardAnswer::kCutShort) RaiseError(err3815OneCard);
 }
 
 }  // namespace quib

@@ -43,18 +43,31 @@ struct tWBXCardInfo {
   uint16_t OptKind = 0;
 };
 
-// Fills `card`, re-opening the server if need be. A card that the client may not see comes back
-// empty, with Lock CEAccess. Any other refusal raises 3813, and `card` keeps what came with it.
-// Below level 21 the card code must fit 31 bits (3817 or RangeError), and below level 29 the
-// restaurant code 15 bits (RangeError).
-void WBXOneCard(std::string_view server, tWBXParams& params, int64_t card_code, uint8_t hx_unit,
-                tWBXCardInfo& card, uint16_t rest_code);
+// How much of its card an answer that raised nothing held.
+enum class CardAnswer : uint8_t {
+  kNoAccess,  // The code 4 alone: the client may not see the card, which comes back empty.
+  kCutShort,  // It ends before the card's figures, the block from NeedMan to Scheme.
+  kWhole,     // It holds the figures at least: a server may end a card after them.
+};
+
+// Fills `card`, re-opening the server if need be, and answers how much of it came. A card that the
+// client may not see comes back empty, with Lock CEAccess, and one cut short has zeros where its
+// answer ended: neither raises, but what they hold is none of the card's. Any other refusal raises
+// 3813, and `card` keeps what came with it. Below level 21 the card code must fit 31 bits (3817 or
+// RangeError), and below level 29 the restaurant code 15 bits (RangeError).
+CardAnswer WBXOneCard(std::string_view server, tWBXParams& params, int64_t card_code,
+                      uint8_t hx_unit, tWBXCardInfo& card, uint16_t rest_code);
 
 // The same with additional information both ways, for a server open at level 29 or later. What
 // comes back is written to `out_add_info`, which may be null; if it is damaged, ReadError is raised
 // and nothing is written.
-void WBXNewOneCard(std::string_view server, tWBXParams& params, int64_t card_code, uint8_t hx_unit,
-                   tWBXCardInfo& card, std::string_view in_add_info, int32_t in_add_kind,
-                   TStream* out_add_info, uint16_t rest_code);
+CardAnswer WBXNewOneCard(std::string_view server, tWBXParams& params, int64_t card_code,
+                         uint8_t hx_unit, tWBXCardInfo& card, std::string_view in_add_info,
+                         int32_t in_add_kind, TStream* out_add_info, uint16_t rest_code);
+
+// For a card whose figures are needed: raises unless its answer held them. The code 4 alone is
+// reported as 3813 with that code's text, like any other refusal of the card; an answer that ends
+// sooner as 3815.
+void RequireWholeCard(const tWBXParams& params, CardAnswer answer);
 
 }  // namespace quib

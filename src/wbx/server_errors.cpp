@@ -19,6 +19,8 @@ constinit tPERec err3814{
     .n = 3814, .e = 1, .ns = 1, .s = R"(WBX: Unknown server error running function "%s")"};
 constinit tPERec err3815{
     .n = 3815, .e = 1, .ns = 1, .s = "WBX: Bad answer len for CQGetImage request"};
+constinit tPERec err3815OneCard{
+    .n = 3815, .e = 1, .ns = 1, .s = "WBX: Bad answer len for CQOneCard request"};
 constinit tPERec err3816{
     .n = 3816,
     .e = 1,

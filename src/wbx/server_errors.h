@@ -38,12 +38,13 @@ inline constexpr int32_t kIllegalServerIdent = 3811;
 inline constexpr int32_t kServerProtocolTooLow = 3812;
 
 // Reports of 3813 to 3817 raise.
-extern tPERec err3813;  // The server refused: IntfName, a text, the answer code.
-extern tPERec err3814;  // There was no answer code to report: the request's name.
-extern tPERec err3815;  // An image is not whole.
-extern tPERec err3816;  // The additional information does not fit a card query.
-extern tPERec err3817;  // A card code does not fit the level: the code.
-extern tPERec err3818;  // The server's kernel is too old for the level it offers.
+extern tPERec err3813;         // The server refused: IntfName, a text, the answer code.
+extern tPERec err3814;         // There was no answer code to report: the request's name.
+extern tPERec err3815;         // An image is not whole.
+extern tPERec err3815OneCard;  // A card's answer ends before the card's figures.
+extern tPERec err3816;         // The additional information does not fit a card query.
+extern tPERec err3817;         // A card code does not fit the level: the code.
+extern tPERec err3818;         // The server's kernel is too old for the level it offers.
 // Logged at the error level, they name the transactions of a packet, each with its check.
 extern tPERec err3819;  // The answer gave them no status: the protocol counts them as posted.
 extern tPERec err3820;  // A rollback failed, and they stand posted, or may.

@@ -489,50 +489,54 @@ TEST_P(Checks, ACheckWhoseDishDiscountsCountIsNotPostedWithoutItsDiscount) {
   EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck(), 3)).at(1), Posting(501, kDiscount, -760));
 }
 
-// A card that the server does not show is a refusal of the card, though its query raises nothing:
-// without the discount known, a check whose dish discounts count raises it with nothing sent. With
-// the discount known, the check goes as it went, and the cleared card's limit of 0 stops a payment.
-TEST_P(Checks, ACardThatTheServerDoesNotShowIsRefusedByACheckThatLearns) {
-  const std::string not_shown = R"(TVNERR(3813):: Server error "Unsufficient access level"(4))";
-  const Fault no_access = CardServer::AnswerCode(kNoAccess);
-  const Fault no_access_to_cards{
-      "no access to any card",
-      [no_access](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
-        return RequestOf(call) == "card" ? no_access.intercept(call, serve) : serve(call);
-      }};
-  const Check loyalty_alone = WithOwnDishDiscount(CheckOf({AnnsDiscount(-760)}));
-  for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
-    SCOPED_TRACE(code);
-    const bool learns = code == 0;
-    Open({.discount_code = code});
-    FailFirstCardQuery(server(), no_access);
-    EXPECT_THAT(Refusal(WithOwnDishDiscount(TypicalCheck())).message,
-                testing::StartsWith(learns ? not_shown : "TVNERR(2142):"));
-
-    for (size_t n = 1; n <= 4; ++n) server().FailCall(n, no_access_to_cards);
-    if (learns) {
-      EXPECT_EQ(Refusal(loyalty_alone).message, not_shown);
+// A card whose answer raises nothing but does not hold it teaches no discount and tests no limit:
+// without the discount known, a check whose dish discounts count raises the answer as a failure
+// with nothing sent, and so does any check whose limits ask for such a card, whose zeros would read
+// as no discount limit. A check that needs neither goes on.
+TEST_P(Checks, ACardThatIsNotShownWholeIsACheckFailureWhereItIsNeeded) {
+  const Check bob_beyond_his_limit = CheckOf({LoyaltyLine(5, kBobsCard, kBobsAccount, -5000)});
+  for (const UnseenCard& unseen : UnseenCards()) {
+    SCOPED_TRACE(unseen.fault.name);
+    const Fault every_card{
+        unseen.fault.name + " for every card",
+        [unseen](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+          return RequestOf(call) == "card" ? unseen.fault.intercept(call, serve) : serve(call);
+        }};
+    for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
+      SCOPED_TRACE(code);
+      Open({.discount_code = code});
+      FailFirstCardQuery(server(), unseen.fault);
+      EXPECT_EQ(Refusal(WithOwnDishDiscount(TypicalCheck())).message, unseen.refusal);
+      for (size_t n = 1; n <= 4; ++n) server().FailCall(n, every_card);
+      EXPECT_EQ(Refusal(WithOwnDishDiscount(CheckOf({AnnsDiscount(-760)}))).message,
+                unseen.refusal);
+      server().FaultsFired();  // Calls off those that are left.
+      EXPECT_EQ(Refusal(bob_beyond_his_limit).code, 2074);
+      for (size_t n = 1; n <= 4; ++n) server().FailCall(n, every_card);
+      EXPECT_EQ(Refusal(bob_beyond_his_limit).message, unseen.refusal);
       EXPECT_TRUE(server().Entries().empty());
-    } else {
-      EXPECT_EQ(Posted(loyalty_alone), (Postings{{501, kDiscount, -860}, {501, kSales, 0}}));
     }
-  }
 
-  // One whose dish discounts do not count goes on, as after any refusal.
-  FailFirstCardQuery(server(), no_access);
-  EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck(), 3)).at(1), Posting(501, kDiscount, -760));
+    // One whose dish discounts do not count is posted, once its limits have their card.
+    Open({.discount_code = 0});
+    FailFirstCardQuery(server(), unseen.fault);
+    EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck(), 3)).at(1), Posting(501, kDiscount, -760));
+  }
 }
 
-// The cleared card's discount code is no card's: it teaches nothing, even where the host has an
-// active discount of code 0, so a later pricing writes the module's discount under the ident that
-// the next card shown teaches.
-TEST_P(Checks, ACardThatTheServerDoesNotShowTeachesNoDiscount) {
-  Open({.discount_code = 0});
-  host().SetItem(kDiscounts, DiscountOfCodeZero());
-  FailFirstCardQuery(server(), CardServer::AnswerCode(kNoAccess));
-  EXPECT_EQ(Posted(TypicalCheck()).at(1), Posting(501, kDiscount, -760));
-  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
-  EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck())).at(1), Posting(501, kDiscount, -860));
+// The discount code of a card that its answer did not hold is no card's: it teaches nothing, even
+// where the host has an active discount of code 0, so a later pricing writes the module's discount
+// under the ident that the next card shown teaches.
+TEST_P(Checks, ACardThatIsNotShownWholeTeachesNoDiscount) {
+  for (const UnseenCard& unseen : UnseenCards()) {
+    SCOPED_TRACE(unseen.fault.name);
+    Open({.discount_code = 0});
+    host().SetItem(kDiscounts, DiscountOfCodeZero());
+    FailFirstCardQuery(server(), unseen.fault);
+    EXPECT_EQ(Posted(TypicalCheck()).at(1), Posting(501, kDiscount, -760));
+    EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+    EXPECT_EQ(Posted(WithOwnDishDiscount(TypicalCheck())).at(1), Posting(501, kDiscount, -860));
+  }
 }
 
 // A card that cannot teach the discount leaves the check the discount that another road has learnt

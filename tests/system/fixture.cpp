@@ -89,6 +89,12 @@ void FailFirstCardQuery(sim::CardServer& server, sim::Fault fault, std::optional
   for (size_t n = 1; n <= 10; ++n) server.FailCall(n, {fault.name, first_card});
 }
 
+std::vector<UnseenCard> UnseenCards() {
+  return {{sim::CardServer::AnswerCode(kNoAccess),
+           R"(TVNERR(3813):: Server error "Unsufficient access level"(4))"},
+          {sim::Fault::CutShort(6), "TVNERR(3815):WBX: Bad answer len for CQOneCard request"}};
+}
+
 sim::DictionaryItem DiscountOfCodeZero() {
   return {.ident = 36, .code = 0, .properties = {{"Status", 3}, {"Name", "Open discount"}}};
 }

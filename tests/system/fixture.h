@@ -76,6 +76,15 @@ class LibraryCopy {
 // with a cleared card and raises nothing.
 inline constexpr uint8_t kNoAccess = 4;
 
+// An answer to a card query that raises nothing, but holds too little of the card to use, and the
+// error that the module makes of it where it needs the card.
+struct UnseenCard {
+  sim::Fault fault;
+  std::string refusal;
+};
+// The code 4 alone, and a card cut short after its holder's name and lock.
+std::vector<UnseenCard> UnseenCards();
+
 // Fails the first card query, as `fault` does, and serves the rest, or fails them as `then` does.
 void FailFirstCardQuery(sim::CardServer& server, sim::Fault fault,
                         std::optional<sim::Fault> then = {});

@@ -265,23 +265,28 @@ TEST_P(Pricing, WithoutADiscountCodeTheFirstCardThatNamesOneDecides) {
             (Lines{"receipt", "image"}));
 }
 
-// A card that the server does not show comes back cleared, and its discount code of 0 is no card's,
-// even where the host has a discount of that code: the order goes back as it came, and the next
-// card that is shown decides.
-TEST_P(Pricing, ACardThatTheServerDoesNotShowTeachesNoDiscount) {
-  const TempFolder folder;
-  Open({.log_path = folder.Path("quib.log"), .discount_code = 0});
-  host().SetItem(kDiscounts, DiscountOfCodeZero());
-  server().FailCall(1, CardServer::AnswerCode(kNoAccess));
-  const std::string order = SteakWithStaffDiscount();
-  EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(order), order); }), Lines{"card"});
-  EXPECT_THAT(
-      ReadWholeFile(folder.Path("quib.log")),
-      HasSubstr("\r\nThe card server showed no card 1001: no access. No discount is learnt\r\n"));
+// A card that its answer did not hold, as the server would not show it or cut it short, has a
+// discount code of 0 that is no card's, even where the host has a discount of that code: the order
+// goes back as it came, and the next card that is shown whole decides.
+TEST_P(Pricing, ACardThatIsNotShownWholeTeachesNoDiscount) {
+  const std::pair<Fault, std::string> answers[] = {
+      {CardServer::AnswerCode(kNoAccess), "showed no card 1001: no access"},
+      {Fault::CutShort(6), "showed card 1001 cut short"}};
+  for (const auto& [fault, said] : answers) {
+    SCOPED_TRACE(fault.name);
+    const TempFolder folder;
+    Open({.log_path = folder.Path("quib.log"), .discount_code = 0});
+    host().SetItem(kDiscounts, DiscountOfCodeZero());
+    server().FailCall(1, fault);
+    const std::string order = SteakWithStaffDiscount();
+    EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(order), order); }), Lines{"card"});
+    EXPECT_THAT(ReadWholeFile(folder.Path("quib.log")),
+                HasSubstr("\r\nThe card server " + said + ". No discount is learnt\r\n"));
 
-  EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
-  EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()); }),
-            (Lines{"receipt", "image"}));
+    EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+    EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder()); }),
+              (Lines{"receipt", "image"}));
+  }
 }
 
 // clang-format off

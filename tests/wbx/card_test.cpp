@@ -151,6 +151,38 @@ TEST_F(Cards, ARefusalRaisesWithTheBestTextThereIs) {
   }
 }
 
+// What an answer that raises nothing held of its card: the figures, from NeedMan to Scheme, are the
+// least that a server sends of a card it shows.
+TEST_F(Cards, AQueryAnswersHowMuchOfTheCardCame) {
+  const std::string short_of_scheme = kCardFront.substr(0, kCardFront.rfind('|'));
+  const struct {
+    std::string answer;
+    CardAnswer read;
+  } cases[] = {
+      {"00" + kWholeCard, CardAnswer::kWhole},
+      {"00" + kCardFront, CardAnswer::kWhole},
+      {"00 03 416E6E 04 00" + kCardFront.substr(kCardFront.find("01 |")), CardAnswer::kWhole},
+      {"04", CardAnswer::kNoAccess},
+      {"00" + short_of_scheme, CardAnswer::kCutShort},
+      {"00 03 416E6E 04 00", CardAnswer::kCutShort},
+      {"00 03 416E", CardAnswer::kCutShort},
+  };
+  for (const int32_t level : {23, 29}) {
+    server_.Open(params_, level);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.answer);
+      server_.WillAnswer(c.answer);
+      EXPECT_EQ(WBXOneCard(kServer, params_, 1001, 0x2C, card_, 1), c.read);
+    }
+  }
+
+  EXPECT_NO_THROW(RequireWholeCard(params_, CardAnswer::kWhole));
+  EXPECT_THAT(Thrown([&] { RequireWholeCard(params_, CardAnswer::kNoAccess); }).message,
+              HasSubstr(R"((3813):Cards: Server error "Unsufficient access level"(4))"));
+  EXPECT_THAT(Thrown([&] { RequireWholeCard(params_, CardAnswer::kCutShort); }).message,
+              HasSubstr("(3815):WBX: Bad answer len for CQOneCard request"));
+}
+
 TEST_F(Cards, DamagedAdditionalInformationFailsOnlyAQueryThatWantsIt) {
   server_.Open(params_, 29);
   for (const char* tail : {"0400 41 00 02", "0200 41 00"}) {
