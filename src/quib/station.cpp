@@ -73,6 +73,9 @@ std::shared_ptr<const StationRepricing::Pricing> StationRepricing::Price(
 
   auto pricing = std::make_shared<const Pricing>(
       Pricing{std::move(order), std::move(cards), std::move(priced)});
+  // Without the discount learnt nothing was applied, perhaps as the server did not show the card
+  // for a while: the next operation asks again.
+  if (call.settings.DiscountID == Settings::kDiscountFromCard) return pricing;
   const std::lock_guard lock(mutex_);
   return last_ = std::move(pricing);
 }

@@ -23,7 +23,8 @@ class StationRepricing {
   void ForCard(HostCall& call, int32_t cash_id, std::string_view card_code);
 
   // Prices it again for the cards whose order discounts it carries, of which the last remains. An
-  // order without any is left alone, and one that has not changed gets the last result again.
+  // order without any is left alone, and one that has not changed gets the last result again, once
+  // the instance knows its discount.
   void ForItsOwnCards(HostCall& call, int32_t cash_id);
 
  private:
@@ -39,7 +40,8 @@ class StationRepricing {
 
   PricingRoad& road_;
   mutable std::mutex mutex_;
-  std::shared_ptr<const Pricing> last_;  // Replaced whole, and only by a pricing that succeeded.
+  // Replaced whole, and only by a pricing that succeeded with the discount known.
+  std::shared_ptr<const Pricing> last_;
 };
 
 }  // namespace quib

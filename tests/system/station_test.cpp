@@ -126,6 +126,20 @@ TEST_P(Stations, AFailedPricingLeavesTheStationAndTheLastResultAlone) {
   EXPECT_EQ(station().Order(), Repriced(2000));
 }
 
+// A pricing that could not learn the discount, as the server did not show the card, applied
+// nothing: the same order is priced anew, once the card is shown.
+TEST_P(Stations, AnOrderThatCouldNotBePricedIsNotRemembered) {
+  Open({.discount_code = 0});
+  host().SetXmlHandler(nullptr);
+  FailFirstCardQuery(server(), CardServer::AnswerCode(kNoAccess));
+  EXPECT_EQ(RequestsFor(StationOrder(1000)), (Lines{"GetCurrentOrder", "card", "SetCurrentOrder"}));
+  EXPECT_THAT(station().Order(), HasSubstr(R"(<Discount id="31" uni="2" cardCode="1001">)"));
+  EXPECT_EQ(RequestsFor(StationOrder(1000)),
+            (Lines{"GetCurrentOrder", "card", "receipt", "image", "SetCurrentOrder"}));
+  EXPECT_EQ(station().Order(), Repriced(1000));
+  EXPECT_EQ(RequestsFor(StationOrder(1000)), remembered_);
+}
+
 TEST_P(Stations, AStationThatFailsOrIsUnknownRaises) {
   station().PutOrder(StationOrder(1000));
   Thrown([&] { Operate(420, 999); });
