@@ -25,7 +25,8 @@ constexpr int32_t kCardRefused = 12;  // The host's result for a card that the s
 // Wherever else it comes it raises, as 5 does; but a card query answered so raises nothing.
 Fault NoAccess() { return CardServer::AnswerCode(test::kNoAccess); }
 
-// What a road answers, without raising, to a card that the server does not show.
+// What a road answers, without raising, to a card that the server does not show whole: that it
+// will not show at all (NoAccess), or that comes cut short.
 struct Unshown {
   int32_t result;
   std::string text;
@@ -291,7 +292,8 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
   }
 
   void Judge(const Outcome& outcome, const Way& way) const {
-    if (road_.unshown && way.Is(NoAccess()) && outcome.result == road_.unshown->result &&
+    const bool card_not_whole = way.Is(NoAccess()) || way.Is(Fault::CutShort());
+    if (road_.unshown && card_not_whole && outcome.result == road_.unshown->result &&
         outcome.text == road_.unshown->text) {
       EXPECT_THAT(outcome.posted, IsEmpty());
       return;
