@@ -71,9 +71,9 @@ CardServer::QueriedCard CardServer::QueryCard(std::string_view card_code, int32_
 }
 
 tWBXCardInfo CardServer::QueryWholeCard(std::string_view card_code, int32_t station_code) {
-  QueriedCard queried = QueryCard(card_code, station_code);
+  const QueriedCard queried = QueryCard(card_code, station_code);
   RequireWholeCard(params_, queried.answer);
-  return std::move(queried.card);
+  return queried.card;
 }
 
 std::string CardServer::AskDiscountService(std::string_view rows, int64_t card_code) {
