@@ -68,14 +68,16 @@ std::shared_ptr<const StationRepricing::Pricing> StationRepricing::Last() const 
 
 std::shared_ptr<const StationRepricing::Pricing> StationRepricing::Price(
     HostCall& call, int32_t cash_id, std::string order, std::vector<std::string> cards) {
+  // Only a pricing that began with the discount known has surely applied it. One that was to learn
+  // it may have learnt nothing, as the server did not show the card for a while, even when another
+  // road learnt it meanwhile: the next operation asks again.
+  const bool applies = call.settings.DiscountID != Settings::kDiscountFromCard;
   std::string priced = order;
   for (const std::string& card : cards) priced = road_.ProcessQUIB(call, cash_id, card, priced);
 
   auto pricing = std::make_shared<const Pricing>(
       Pricing{std::move(order), std::move(cards), std::move(priced)});
-  // Without the discount learnt nothing was applied, perhaps as the server did not show the card
-  // for a while: the next operation asks again.
-  if (call.settings.DiscountID == Settings::kDiscountFromCard) return pricing;
+  if (!applies) return pricing;
   const std::lock_guard lock(mutex_);
   return last_ = std::move(pricing);
 }

@@ -24,7 +24,7 @@ class StationRepricing {
 
   // Prices it again for the cards whose order discounts it carries, of which the last remains. An
   // order without any is left alone, and one that has not changed gets the last result again, once
-  // the instance knows its discount.
+  // the instance knew its discount before that result.
   void ForItsOwnCards(HostCall& call, int32_t cash_id);
 
  private:
@@ -40,7 +40,7 @@ class StationRepricing {
 
   PricingRoad& road_;
   mutable std::mutex mutex_;
-  // Replaced whole, and only by a pricing that succeeded with the discount known.
+  // Replaced whole, and only by a pricing that succeeded and began with the discount known.
   std::shared_ptr<const Pricing> last_;
 };
 

@@ -1,4 +1,6 @@
 // Repricing the current order of a cash station.
+#include <future>
+
 #include "tests/system/fixture.h"
 
 namespace quib::test {
@@ -137,7 +139,24 @@ TEST_P(Stations, AnOrderThatCouldNotBePricedIsNotRemembered) {
   EXPECT_EQ(RequestsFor(StationOrder(1000)),
             (Lines{"GetCurrentOrder", "card", "receipt", "image", "SetCurrentOrder"}));
   EXPECT_EQ(station().Order(), Repriced(1000));
+  // That pricing began without the discount, and so is not kept either; the next one is.
+  EXPECT_EQ(RequestsFor(StationOrder(1000)), priced_);
   EXPECT_EQ(RequestsFor(StationOrder(1000)), remembered_);
+
+  // Nor when a check learns the discount while the station's card is not shown.
+  Open({.discount_code = 0});
+  host().SetXmlHandler(nullptr);
+  FailFirstCardQuery(server(), {"a check learns meanwhile",
+                                [&](const sim::tramex::Call& call, const sim::tramex::Handler&) {
+                                  std::async(std::launch::async, [&] {
+                                    EXPECT_EQ(instance().CheckTransaction(TypicalCheck()), 0);
+                                  }).get();
+                                  return CardServer::AnswerCode(kNoAccess).intercept(call, {});
+                                }});
+  RequestsFor(StationOrder(1000));
+  EXPECT_THAT(station().Order(), HasSubstr(R"(<Discount id="31" uni="2" cardCode="1001">)"));
+  EXPECT_EQ(RequestsFor(StationOrder(1000)), priced_);
+  EXPECT_EQ(station().Order(), Repriced(1000));
 }
 
 TEST_P(Stations, AStationThatFailsOrIsUnknownRaises) {
