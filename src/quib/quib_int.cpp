@@ -81,8 +81,11 @@ tInterfaceError TQuibInt::GetCardEventInfo(int32_t cash_id, std::string_view car
                                            tInterfaceEventInfo& info) {
   HostCall call = BeginCall();
   call.server.CheckInitialized();
-  return DescribeCard(call.server.QueryCard(card_id, GetStationCode(call.host, cash_id)).card,
-                      info);
+  const auto [card, answer] = call.server.QueryCard(card_id, GetStationCode(call.host, cash_id));
+  // A card cut short would give the host zeros for its account and limits. One that the client may
+  // not see is a refusal, which the host is told of.
+  if (answer == CardAnswer::kCutShort) RequireWholeCard(call.server.params(), answer);
+  return DescribeCard(card, info);
 }
 
 tInterfaceError TQuibInt::GetCardAddInfo(int32_t cash_id, CardInfoType type,

@@ -105,6 +105,9 @@ TEST_P(CardInformation, EveryOtherFailureRaisesAndWritesNothing) {
   EXPECT_EQ(failure("4294968297").code, level() < 21 ? 3817 : 3813);  // Ann's, in its low 32 bits.
   server().PutCard({.code = 7, .holder = "Kim", .why_lock = "Ask us", .answer_code = 13});
   EXPECT_EQ(failure("7").message, R"(TVNERR(3813):: Server error "Ask us"(13))");
+  // Cut short before its figures, a card would give the host scraps for its account and limits.
+  server().FailCall(1, Fault::CutShort(13));
+  EXPECT_EQ(failure("1001").message, "TVNERR(3815):WBX: Bad answer len for CQOneCard request");
   EXPECT_EQ(std::memcmp(&info, &blank, sizeof info), 0);
 
   for (const int32_t kind : {1, 2, 5}) {
