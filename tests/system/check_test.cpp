@@ -439,11 +439,7 @@ TEST_P(Checks, ACardThatCannotTeachTheDiscountStopsACheckOnlyWhereItsLimitsNeedI
   for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
     SCOPED_TRACE(code);
     Open({.discount_code = code});
-    const auto refuse_cards = [](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
-      if (RequestOf(call) != "card") return serve(call);
-      return CardServer::AnswerCode(18).intercept(call, serve);
-    };
-    for (size_t n = 1; n <= 4; ++n) server().FailCall(n, {"the card is locked", refuse_cards});
+    FailCardQueries(server(), CardServer::AnswerCode(18));
     EXPECT_EQ(Posted(CheckOf({AnnsDiscount(0)})),
               (Postings{{501, kDiscount, 0}, {501, kSales, 0}}));
     EXPECT_EQ(Refusal(TypicalCheck()).message,
@@ -466,10 +462,6 @@ Check WithOwnDishDiscount(Check check, int state = 1) {
 // holds one that counts raises what the learning raised, with nothing sent, as it does with the
 // discount known when the same query fails.
 TEST_P(Checks, ACheckWhoseDishDiscountsCountIsNotPostedWithoutItsDiscount) {
-  const auto refuse_cards = [](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
-    if (RequestOf(call) != "card") return serve(call);
-    return CardServer::AnswerCode(18).intercept(call, serve);
-  };
   const std::string locked = R"(TVNERR(3813):: Server error "Card is temporary locked"(18))";
   for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
     SCOPED_TRACE(code);
@@ -478,7 +470,7 @@ TEST_P(Checks, ACheckWhoseDishDiscountsCountIsNotPostedWithoutItsDiscount) {
     EXPECT_THAT(Refusal(WithOwnDishDiscount(TypicalCheck())).message,
                 testing::HasSubstr("Server fault"));
 
-    for (size_t n = 1; n <= 4; ++n) server().FailCall(n, {"the card is locked", refuse_cards});
+    FailCardQueries(server(), CardServer::AnswerCode(18));
     EXPECT_EQ(Refusal(WithOwnDishDiscount(CheckOf({AnnsDiscount(0)}))).message, locked);
     EXPECT_TRUE(server().Entries().empty());
   }
@@ -497,22 +489,17 @@ TEST_P(Checks, ACardThatIsNotShownWholeIsACheckFailureWhereItIsNeeded) {
   const Check bob_beyond_his_limit = CheckOf({LoyaltyLine(5, kBobsCard, kBobsAccount, -5000)});
   for (const UnseenCard& unseen : UnseenCards()) {
     SCOPED_TRACE(unseen.fault.name);
-    const Fault every_card{
-        unseen.fault.name + " for every card",
-        [unseen](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
-          return RequestOf(call) == "card" ? unseen.fault.intercept(call, serve) : serve(call);
-        }};
     for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
       SCOPED_TRACE(code);
       Open({.discount_code = code});
       FailFirstCardQuery(server(), unseen.fault);
       EXPECT_EQ(Refusal(WithOwnDishDiscount(TypicalCheck())).message, unseen.refusal);
-      for (size_t n = 1; n <= 4; ++n) server().FailCall(n, every_card);
+      FailCardQueries(server(), unseen.fault);
       EXPECT_EQ(Refusal(WithOwnDishDiscount(CheckOf({AnnsDiscount(-760)}))).message,
                 unseen.refusal);
       server().FaultsFired();  // Calls off those that are left.
       EXPECT_EQ(Refusal(bob_beyond_his_limit).code, 2074);
-      for (size_t n = 1; n <= 4; ++n) server().FailCall(n, every_card);
+      FailCardQueries(server(), unseen.fault);
       EXPECT_EQ(Refusal(bob_beyond_his_limit).message, unseen.refusal);
       EXPECT_TRUE(server().Entries().empty());
     }

@@ -89,6 +89,14 @@ void FailFirstCardQuery(sim::CardServer& server, sim::Fault fault, std::optional
   for (size_t n = 1; n <= 10; ++n) server.FailCall(n, {fault.name, first_card});
 }
 
+void FailCardQueries(sim::CardServer& server, const sim::Fault& fault, size_t calls) {
+  const sim::Fault cards_only{
+      fault.name, [fault](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+        return RequestOf(call) == "card" ? fault.intercept(call, serve) : serve(call);
+      }};
+  for (size_t n = 1; n <= calls; ++n) server.FailCall(n, cards_only);
+}
+
 std::vector<UnseenCard> UnseenCards() {
   return {{sim::CardServer::AnswerCode(kNoAccess),
            R"(TVNERR(3813):: Server error "Unsufficient access level"(4))"},
