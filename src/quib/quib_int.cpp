@@ -83,8 +83,10 @@ tInterfaceError TQuibInt::GetCardEventInfo(int32_t cash_id, std::string_view car
   call.server.CheckInitialized();
   const auto [card, answer] = call.server.QueryCard(card_id, GetStationCode(call.host, cash_id));
   // A card cut short would give the host zeros for its account and limits. One that the client may
-  // not see is a refusal, which the host is told of.
-  if (answer == CardAnswer::kCutShort) RequireWholeCard(call.server.params(), answer);
+  // not see is a refusal, which the host is told of, and so is one whose lock came before the cut.
+  if (answer == CardAnswer::kCutShort && card.Lock == 0) {
+    RequireWholeCard(call.server.params(), answer);
+  }
   return DescribeCard(card, info);
 }
 

@@ -83,14 +83,21 @@ TEST_P(CardInformation, ALockIsAResultWithItsReason) {
                {25, "Stolen", "", "Stolen"},
                {25, "Stolen", "held", "held: Stolen"},
                {14, std::string(255, 'x'), "", "Seize card!: " + std::string(242, 'x')}};
-  for (const auto& test : cases) {
-    server().PutCard({.code = 7, .holder = "Kim", .lock = test.lock, .why_lock = test.why});
-    tInterfaceEventInfo info{};
-    info.ServerErrorText = test.held;
-    EXPECT_EQ(instance().GetCardEventInfo(kTill.ident, "7", info), 12);
-    EXPECT_EQ(+info.ServerError, test.lock);
-    EXPECT_EQ(info.ServerErrorText.view(), test.text);
-    EXPECT_EQ(info.Holder.view(), "");
+  // A card that ends after its reason is refused all the same: its lock came.
+  for (const bool cut_after_reason : {false, true}) {
+    SCOPED_TRACE(cut_after_reason ? "cut short after its reason" : "whole");
+    for (const auto& test : cases) {
+      server().PutCard({.code = 7, .holder = "Kim", .lock = test.lock, .why_lock = test.why});
+      // The code, "Kim", the lock and the reason.
+      if (cut_after_reason) server().FailCall(1, Fault::CutShort(7 + test.why.size()));
+      tInterfaceEventInfo info{};
+      info.ServerErrorText = test.held;
+      EXPECT_EQ(instance().GetCardEventInfo(kTill.ident, "7", info), 12);
+      EXPECT_EQ(+info.ServerError, test.lock);
+      EXPECT_EQ(info.ServerErrorText.view(), test.text);
+      EXPECT_EQ(info.Holder.view(), "");
+      EXPECT_TRUE(server().FaultsFired());
+    }
   }
 }
 
