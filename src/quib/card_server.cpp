@@ -70,12 +70,6 @@ CardServer::QueriedCard CardServer::QueryCard(std::string_view card_code, int32_
   return queried;
 }
 
-tWBXCardInfo CardServer::QueryWholeCard(std::string_view card_code, int32_t station_code) {
-  const QueriedCard queried = QueryCard(card_code, station_code);
-  RequireWholeCard(params_, queried.answer);
-  return queried.card;
-}
-
 std::string CardServer::AskDiscountService(std::string_view rows, int64_t card_code) {
   const std::lock_guard turn(TurnAt(name()));
   // What the server answers to the document is not read. A send whose call ran has gone through,

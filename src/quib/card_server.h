@@ -60,9 +60,6 @@ class CardServer {
   };
   // Raises ConversionError for a card code that is no number, and what the query raises.
   QueriedCard QueryCard(std::string_view card_code, int32_t station_code);
-  // The same for a card whose figures are needed: raises for one whose answer did not hold them
-  // (RequireWholeCard).
-  tWBXCardInfo QueryWholeCard(std::string_view card_code, int32_t station_code);
 
   // Hands the discount service a row document for that card, and answers its answer. Raises rather
   // than read back an answer that may have been made for another document.

@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/money_text.h"
 #include "runtime/checked.h"
+#include "wbx/card_query.h"
 
 namespace quib {
 namespace {
@@ -41,15 +42,22 @@ void CardTotals::AddCardToCheck(std::string_view card_code, std::optional<int32_
 
 void CardTotals::CheckLimits(CardServer& server, int32_t station_code) const {
   std::optional<std::string_view> requested;
-  tWBXCardInfo card;
+  CardServer::QueriedCard queried;
   for (const Entry& entry : entries_) {
     server.CheckInitialized();
     if (requested != entry.card_code) {
-      card = server.QueryWholeCard(entry.card_code, station_code);
+      queried = server.QueryCard(entry.card_code, station_code);
       requested = entry.card_code;
     }
-    CheckLimitsOf(entry, card);
+    // An entry that no limit can stop needs none of the card's figures: a deleted check gives back
+    // what its card was charged, whether the server shows the card or not.
+    if (MayBeStopped(entry)) RequireWholeCard(server.params(), queried.answer);
+    CheckLimitsOf(entry, queried.card);
   }
+}
+
+bool CardTotals::MayBeStopped(const Entry& entry) {
+  return (entry.sub_account && entry.paid < 0) || entry.discount < 0;
 }
 
 void CardTotals::CheckLimitsOf(const Entry& entry, const tWBXCardInfo& card) {

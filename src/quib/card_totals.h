@@ -21,7 +21,9 @@ class CardTotals {
 
   // Asks the server for each card. Raises 2142 for payments beyond their sub-account's limit, and
   // 2074 for discounts beyond the card's. A card whose answer did not hold its limits raises too,
-  // as a refusal (3813) or as cut short (3815): its zeros would read as no discount limit.
+  // as a refusal (3813) or as cut short (3815), where a limit could stop it: where the card pays or
+  // gives a discount, its zeros would read as no discount limit. Where it takes nothing, as on a
+  // deleted check, no limit can stop it, and its answer does not matter.
   void CheckLimits(CardServer& server, int32_t station_code) const;
 
  private:
@@ -32,6 +34,8 @@ class CardTotals {
     int64_t discount = 0;
   };
 
+  // Whether the entry takes anything from its card that a limit could refuse.
+  static bool MayBeStopped(const Entry& entry);
   static void CheckLimitsOf(const Entry& entry, const tWBXCardInfo& card);
 
   std::vector<Entry> entries_;

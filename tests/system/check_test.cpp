@@ -511,6 +511,36 @@ TEST_P(Checks, ACardThatIsNotShownWholeIsACheckFailureWhereItIsNeeded) {
   }
 }
 
+// A deleted check gives its cards back what they were charged, so no limit can stop it, and it needs
+// none of their figures: it is posted while the server does not show its card whole, by an instance
+// that knows the discount and by a new one that has still to learn it. Closing a check still needs
+// the card, and its limits.
+TEST_P(Checks, ADeletedCheckIsNotStoppedByACardThatItsLimitsDoNotNeed) {
+  const Postings voids{{501, kBonus, -342},
+                       {501, kDiscountVoid, 760},
+                       {501, kPaymentVoid, 6840},
+                       {501, kSales, -6840}};
+  for (const UnseenCard& unseen : UnseenCards()) {
+    SCOPED_TRACE(unseen.fault.name);
+    for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
+      SCOPED_TRACE(code);
+      Open({.discount_code = code});
+      Post(TypicalCheck());
+      restaurant().Detach(1);
+      restaurant().Attach(1);
+      FailCardQueries(server(), unseen.fault, 8);
+      EXPECT_EQ(Posted(Deleted(TypicalCheck())), voids);
+      server().FaultsFired();
+
+      FailCardQueries(server(), unseen.fault, 8);
+      EXPECT_EQ(Refusal(TypicalCheck()).message, unseen.refusal);
+      server().FaultsFired();
+      EXPECT_EQ(Refusal(CheckOf({}, {AnnPays(15001)})).code, 2142);
+      EXPECT_EQ(server().Entries().size(), 8U);
+    }
+  }
+}
+
 // The discount code of a card that its answer did not hold is no card's: it teaches nothing, even
 // where the host has an active discount of code 0, so a later pricing writes the module's discount
 // under the ident that the next card shown teaches.
