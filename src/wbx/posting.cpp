@@ -143,25 +143,31 @@ std::vector<tPacket::Entry> SendRollback(std::string_view server, tWBXParams& pa
   return still_posted;
 }
 
-// `level` is the one at which the packet was answered: a status's meaning depends on it. When the
-// rollback failed as well, the failure keeps its code, and the text names what stays posted.
+// A line of a refusal's text that names transactions, after a line break.
+std::string ListingLine(std::string_view pattern, const std::vector<tPacket::Entry>& entries) {
+  if (entries.empty()) return {};
+  return std::string(kCrLf) + Format(Translate(pattern), {Listing(entries, false)});
+}
+
+// `level` is the one at which the packet was answered: a status's meaning depends on it. The
+// failure keeps its code, and the text names what may stay posted, so that nobody closes the check
+// again over it: the transactions that got no status, which were not taken back, and those of a
+// rollback that failed as well.
 void RaiseFailure(const tWBXParams& params, int32_t level, const Outcome& outcome,
                   const std::vector<tPacket::Entry>& still_posted) {
   const uint8_t external_failure = level >= kLevelExtended ? 12 : 1;
   const bool is_external = outcome.first_failure == external_failure;
   const std::string text = Listing(outcome.failed, false);
-  if (!is_external && still_posted.empty()) {
+  if (!is_external && still_posted.empty() && outcome.unanswered.empty()) {
     WBXServerError(params.IntfName, outcome.first_failure, text, true);  // It raises.
   }
   std::string message =
       is_external ? std::string(kCrLf) +
                         Format(Translate("External transaction execution error (%s)"), {text})
                   : TranslatedText(outcome.first_failure);
-  if (!still_posted.empty()) {
-    message +=
-        std::string(kCrLf) + Format(Translate("The rollback did not go through. Still posted: %s"),
-                                    {Listing(still_posted, false)});
-  }
+  message += ListingLine("The card server gave no status. It may have posted: %s",
+                         outcome.unanswered);
+  message += ListingLine("The rollback did not go through. Still posted: %s", still_posted);
   RaiseError(err3813, {params.IntfName, message, outcome.first_failure});
 }
 

@@ -22,7 +22,8 @@ namespace quib {
 // a report of 3820, names the transactions that stay posted.
 //
 // From level 22 a transaction that the answer gives no status, when its code is 0, counts as
-// posted, as the protocol has it; a report of 3819 names them.
+// posted, as the protocol has it, and is not taken back; a report of 3819 names them. When others
+// fail, the text of 3813 names them too, as ones that the server may have posted.
 //
 // From level 29 the server may add an answer type, which is the result, and information, of which
 // as much as unpacks is written to `out_add_info`.

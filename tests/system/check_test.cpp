@@ -401,6 +401,33 @@ TEST_P(Checks, ACheckThatFailsInPartWithItsRollbackRefused) {
   EXPECT_EQ(server().Entries(), ledger);
 }
 
+// Transactions that the answer gives no status are not taken back, as the protocol counts them as
+// posted. The refusal names them, so that the cashier does not close the check again over them.
+TEST_P(Checks, ARefusalNamesWhatTheServerMayHavePosted) {
+  server().JudgeNextPacket({.statuses = {0, 5, 0, 0}});
+  const Fault answer_ends_after_the_refusal{
+      "the answer ends after the refusal",
+      [](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+        return RequestOf(call) == "packet" ? Fault::CutShort(3).intercept(call, serve)
+                                           : serve(call);
+      }};
+  for (size_t n = 1; n <= 4; ++n) server().FailCall(n, answer_ends_after_the_refusal);
+  const std::string refusal = Thrown([&] { instance().CheckTransaction(TypicalCheck()); }).message;
+  if (level() < 22) {
+    // The packet is posted whole or not at all.
+    EXPECT_EQ(refusal, R"(TVNERR(3813):: Server error "Another chanel already have CAHost access"(5))");
+    EXPECT_TRUE(server().Entries().empty());
+    return;
+  }
+  EXPECT_EQ(refusal,
+            "TVNERR(3813):: Server error \"Another chanel already have CAHost access\r\n"
+            "The card server gave no status. It may have posted: kind=1, account=501, Sum=-68.40; "
+            "kind=8, account=501, Sum=68.40\"(5)");
+  EXPECT_EQ(server().Entries(),
+            (std::vector{Entry(1, kBonus, 342), Entry(1, kPayment, -6840),
+                         Entry(1, kSales, 6840, VatTable({{1140, 20}})), Entry(1, kBonus, -342)}));
+}
+
 // The dish discounts of the module enter a check's discount the same before the instance has
 // learnt its discount from a pricing and after: it learns it from the check's card.
 TEST_P(Checks, ACheckClosedBeforeAndAfterTheFirstPricing) {

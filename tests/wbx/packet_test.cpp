@@ -1,4 +1,5 @@
 #include <limits>
+#include <optional>
 #include <mutex>
 #include <set>
 
@@ -245,6 +246,45 @@ TEST_F(Packets, AFailedRollbackIsNotReportedAsACleanOne) {
       logged.push_back("WBX: The rollback did not go through. Still posted: " + listing);
     }
     EXPECT_EQ(Reported(3820), logged);
+  }
+}
+
+// A transaction without a status is not taken back: the protocol counts it as posted. When others
+// fail, the refusal names it, so that nobody closes the check again over it.
+TEST_F(Packets, ARefusalNamesWhatGotNoStatus) {
+  const std::string payment = "kind=1, account=16909060, Sum=-1.50";
+  const std::string bonus = "kind=7, account=8, Sum=0.05";
+  const std::string sale = "kind=8, account=9, Sum=10.00";
+  const std::string busy = "Another chanel already have CAHost access";
+  const std::string unanswered = "\r\nThe card server gave no status. It may have posted: ";
+  const auto external = [](const std::string& entries) {
+    return "\r\nExternal transaction execution error (" + entries + ")";
+  };
+  const struct {
+    int32_t level;
+    const char* answer;
+    std::optional<const char*> rollback;  // Its answer, when there is one.
+    std::string text;
+    int code;
+  } cases[] = {
+      {23, "00 | 00 05", "00 | 00", busy + unanswered + sale, 5},
+      {23, "00 | 05", std::nullopt, busy + unanswered + bonus + "; " + sale, 5},
+      {23, "00 | 00 01", "00 | 00", external(bonus) + unanswered + sale, 1},
+      {31, "00 | 0C", std::nullopt, external(payment) + unanswered + bonus + "; " + sale, 12},
+      {23, "00 | 00 05", "00 | 0C",
+       busy + unanswered + sale + "\r\nThe rollback did not go through. Still posted: " + payment,
+       5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + ": " + c.answer);
+    server_.Open(params_, c.level);
+    server_.WillAnswer(c.answer);
+    if (c.rollback) server_.WillAnswer(*c.rollback);
+    const ExceptionDescription thrown = Thrown([&] { Send(); });
+    EXPECT_EQ(thrown.code, 3813);
+    EXPECT_EQ(thrown.message, "TVNERR(3813):Cards: Server error \"" + c.text + "\"(" +
+                                  std::to_string(c.code) + ")");
+    EXPECT_EQ(server_.TakeCalls().size(), c.rollback ? 2U : 1U);
   }
 }
 
