@@ -72,8 +72,9 @@ CardServer::QueriedCard CardServer::QueryCard(std::string_view card_code, int32_
 
 std::string CardServer::AskDiscountService(std::string_view rows, int64_t card_code) {
   const std::lock_guard turn(TurnAt(name()));
-  // What the server answers to the document is not read. A send whose call ran has gone through,
-  // and the answer is read back on the same connection, at the same level.
+  // Of what the server answers to the document only a refusal of this client is read, and raises.
+  // Any other send whose call ran has gone through, and the answer is read back on the same
+  // connection, at the same level.
   CheckInitialized();
   if (std::optional<std::string> answer =
           AskThroughReceipt(name(), params_, rows, card_code, kAnswerCard, false)) {

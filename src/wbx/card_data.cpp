@@ -6,6 +6,7 @@
 
 #include "foundation/lzw.h"
 #include "runtime/checked.h"
+#include "runtime/var_rec.h"
 #include "wbx/codes.h"
 #include "wbx/connection.h"
 #include "wbx/server_errors.h"
@@ -60,13 +61,26 @@ std::string ImageOf(const OpenServer& server, int64_t card_code) {
   return std::move(image.bytes);
 }
 
-// Raises only when the call fails: what the server answers is not read.
-void SendReceipt(const OpenServer& server, std::string_view packed, int64_t card_code) {
+// Whether the server took a document. Its answer is not read, except the code 4 alone: a server
+// that refuses a client for want of access has not taken it, and still holds the answer to the last
+// document that it took.
+bool Took(const tVarRecDinamicArray& results) {
+  if (results.empty()) return true;
+  const std::optional<std::string> answer = VarRecText(results[0]);
+  return !answer || *answer != std::string(1, static_cast<char>(CEAccess));
+}
+
+// Answers whether the server took the document. Raises only when the call fails.
+bool SendReceipt(const OpenServer& server, std::string_view packed, int64_t card_code) {
   std::string request;
   AppendValue<uint8_t>(request, CQInfoch);
   request += CardCodeBlock(card_code, server.level());
   request += packed;
-  server.Call(kCommandFunction, {request, server.params().InstanceName}, false);
+  return Took(server.Call(kCommandFunction, {request, server.params().InstanceName}, false));
+}
+
+[[noreturn]] void RaiseRefusedForAccess(const tWBXParams& params) {
+  RaiseError(err3813, {params.IntfName, TranslatedText(CEAccess), int32_t{CEAccess}});
 }
 
 }  // namespace
@@ -95,7 +109,7 @@ std::string WBXGetImage(std::string_view server, tWBXParams& params, int64_t car
 void SendReceiptXMLOrRaise(std::string_view server, tWBXParams& params, std::string_view document,
                            int64_t card_code) {
   const std::string packed = Pack(document);
-  SendReceipt(OpenServer(server, params), packed, card_code);
+  if (!SendReceipt(OpenServer(server, params), packed, card_code)) RaiseRefusedForAccess(params);
 }
 
 std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams& params,
@@ -105,13 +119,16 @@ std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams
   // The document and its read share one opening while the connection stands, so that no
   // handshake, of this instance or of another, can come between them.
   std::unique_ptr<OpenServer> open;
+  bool taken = false;
   try {
     open = std::make_unique<OpenServer>(server, params);
-    SendReceipt(*open, packed, card_code);
+    taken = SendReceipt(*open, packed, card_code);
   } catch (...) {
     if (raise) throw;
     return std::nullopt;
   }
+  // The server's word on this client, which sending once more would not change.
+  if (!taken) RaiseRefusedForAccess(params);
 
   const uint64_t sent_under = open->agreement();
   if (!open->Stands()) {

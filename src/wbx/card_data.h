@@ -28,13 +28,14 @@ CardMessage WBXGetMsg(std::string_view server, tWBXParams& params, int64_t card_
 // that is cut short or does not unpack raises 3815.
 std::string WBXGetImage(std::string_view server, tWBXParams& params, int64_t card_code);
 
-// Answers whether the document went through: the remote call ran. What the server answered is not
+// Answers whether the document went through: the remote call ran, and its answer was not the code
+// 4 alone, with which a server refuses a client for want of access. Nothing else of the answer is
 // read. After false, whatever the server holds for reading back may belong to an earlier document.
 [[nodiscard]] bool SendReceiptXML(std::string_view server, tWBXParams& params,
                                   std::string_view document, int64_t card_code) noexcept;
 
 // The same, for a caller that wants the cause: it raises where SendReceiptXML answers false, with
-// eRPCRunCdeclException for a failed call.
+// eRPCRunCdeclException for a failed call and 3813 for the refusal.
 void SendReceiptXMLOrRaise(std::string_view server, tWBXParams& params, std::string_view document,
                            int64_t card_code);
 
@@ -42,9 +43,10 @@ void SendReceiptXMLOrRaise(std::string_view server, tWBXParams& params, std::str
 // `answer_card`. The image counts as the answer only when no handshake came between the two: after
 // one, the server may have kept an image from before the document. While the connection stands,
 // the handshakes of other threads and instances wait until the image is read; only a lost
-// connection can come between. Answers nothing when the send
-// failed or a handshake came between, or with `raise` raises instead (eRPCRunCdeclException or
-// tInterfacedException). A failed read raises as WBXGetImage does.
+// connection can come between. Answers nothing when the send failed or a handshake came between,
+// or with `raise` raises instead (eRPCRunCdeclException or tInterfacedException). A document that
+// the server refuses for want of access raises 3813 either way, and nothing is read back for it. A
+// failed read raises as WBXGetImage does.
 std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams& params,
                                              std::string_view document, int64_t card_code,
                                              int64_t answer_card, bool raise);

@@ -89,12 +89,18 @@ void FailFirstCardQuery(sim::CardServer& server, sim::Fault fault, std::optional
   for (size_t n = 1; n <= 10; ++n) server.FailCall(n, {fault.name, first_card});
 }
 
-void FailCardQueries(sim::CardServer& server, const sim::Fault& fault, size_t calls) {
-  const sim::Fault cards_only{
-      fault.name, [fault](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
-        return RequestOf(call) == "card" ? fault.intercept(call, serve) : serve(call);
+void FailRequests(sim::CardServer& server, const std::string& request, const sim::Fault& fault,
+                  size_t calls) {
+  const sim::Fault those_only{
+      fault.name,
+      [request, fault](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+        return RequestOf(call) == request ? fault.intercept(call, serve) : serve(call);
       }};
-  for (size_t n = 1; n <= calls; ++n) server.FailCall(n, cards_only);
+  for (size_t n = 1; n <= calls; ++n) server.FailCall(n, those_only);
+}
+
+void FailCardQueries(sim::CardServer& server, const sim::Fault& fault, size_t calls) {
+  FailRequests(server, "card", fault, calls);
 }
 
 std::vector<UnseenCard> UnseenCards() {

@@ -88,7 +88,11 @@ std::vector<UnseenCard> UnseenCards();
 // Fails the first card query, as `fault` does, and serves the rest, or fails them as `then` does.
 void FailFirstCardQuery(sim::CardServer& server, sim::Fault fault,
                         std::optional<sim::Fault> then = {});
-// Fails each card query among the next `calls` calls, as `fault` does, and serves the others.
+// Fails each call among the next `calls` that asks for `request` (RequestOf), as `fault` does, and
+// serves the others.
+void FailRequests(sim::CardServer& server, const std::string& request, const sim::Fault& fault,
+                  size_t calls);
+// The same for card queries.
 void FailCardQueries(sim::CardServer& server, const sim::Fault& fault, size_t calls = 4);
 // An active discount of the host whose user code is 0: the code of a card that came back cleared.
 sim::DictionaryItem DiscountOfCodeZero();

@@ -146,6 +146,35 @@ TEST_P(PricingFailures, WhateverTheServerAnswersToADocumentItsAnswerIsRead) {
   }
 }
 
+// A server that refuses this client for want of access has not taken the document, and still holds
+// the answer to the last one that it took: nothing is read back, and the pricing raises, whether it
+// knows its discount or learns it from the card first.
+TEST_P(PricingFailures, ADocumentRefusedForAccessIsNotPricedWithAnotherAnswer) {
+  const std::string refusal = R"(TVNERR(3813):: Server error "Unsufficient access level"(4))";
+  for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
+    SCOPED_TRACE(code);
+    Open({.discount_code = code});
+    Price(kOtherOrder);
+    // One that has learnt nothing yet.
+    restaurant().Detach(1);
+    restaurant().Attach(1);
+    FailRequests(server(), "receipt", CardServer::AnswerCode(kNoAccess), 2);
+    EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(FailedPricing(TypicalOrder()).message, refusal); }),
+              code == 0 ? (Lines{"card", "receipt"}) : Lines{"receipt"});
+    server().FaultsFired();
+    EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+
+    Price(kOtherOrder);
+    FailRequests(server(), "receipt", CardServer::AnswerCode(kNoAccess), 10);
+    for (int pricing = 0; pricing < 3; ++pricing) {
+      EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(FailedPricing(TypicalOrder()).message, refusal); }),
+                Lines{"receipt"});
+    }
+    server().FaultsFired();
+    EXPECT_EQ(Price(TypicalOrder()), AnnsPricedOrder());
+  }
+}
+
 // A handshake between a document and its answer may have been made for a connection on which the
 // document never arrived. So the document goes once more.
 TEST_P(PricingFailures, ADocumentIsSentAgainWhenTheConnectionIsMadeAnewBeforeItsAnswer) {

@@ -159,6 +159,34 @@ TEST_P(Stations, AnOrderThatCouldNotBePricedIsNotRemembered) {
   EXPECT_EQ(station().Order(), Repriced(1000));
 }
 
+// A document that the server refuses for want of access gets no answer read back for it: the
+// station is sent nothing, and nothing is kept, so the same order is priced anew at the next
+// operation, and the server's answer to an earlier order is never applied.
+TEST_P(Stations, ADocumentRefusedForAccessSendsNothingAndKeepsNothing) {
+  const std::string refusal = R"(TVNERR(3813):: Server error "Unsufficient access level"(4))";
+  RequestsFor(StationOrder(2000));
+  server().FailCall(1, CardServer::AnswerCode(kNoAccess));
+  station().PutOrder(StationOrder(1000));
+  EXPECT_EQ(RequestsOf([&] { EXPECT_EQ(Thrown([&] { Operate(); }).message, refusal); }),
+            (Lines{"GetCurrentOrder", "receipt"}));
+  EXPECT_EQ(station().Order(), StationOrder(1000));
+
+  FailRequests(server(), "receipt", CardServer::AnswerCode(kNoAccess), 10);
+  for (int operation = 0; operation < 2; ++operation) {
+    EXPECT_EQ(Thrown([&] { Operate(); }).message, refusal);
+    std::string text = "held";
+    EXPECT_EQ(
+        Thrown([&] { instance().GetCardAddInfo(kTill.ident, citCallFromCash, "1001", text); })
+            .message,
+        refusal);
+    EXPECT_EQ(text, "held");
+    EXPECT_EQ(station().Order(), StationOrder(1000));
+  }
+  server().FaultsFired();
+  EXPECT_EQ(RequestsFor(StationOrder(1000)), priced_);
+  EXPECT_EQ(station().Order(), Repriced(1000));
+}
+
 TEST_P(Stations, AStationThatFailsOrIsUnknownRaises) {
   station().PutOrder(StationOrder(1000));
   Thrown([&] { Operate(420, 999); });
