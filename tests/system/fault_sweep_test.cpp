@@ -2,6 +2,8 @@
 //
 // A lock that a failure leaves held shows as a hang: the call that follows never returns.
 
+#include <memory>
+#include <string>
 #include <tuple>
 
 #include "runtime/scope.h"
@@ -43,7 +45,7 @@ struct Road {
   RestaurantOptions options;
   bool calls_station = false;
   bool posts_before_pricing = false;
-  bool takes_short_answer = false;  // Old servers end a card early.
+  // What the road answers when the spoilt call was a card query.
   std::optional<Unshown> unshown;
 };
 
@@ -109,7 +111,6 @@ std::vector<Road> Roads() {
       {.name = "CardInformation",
        .run = AskForCard,
        .telltale = "Ann of 501",
-       .takes_short_answer = true,
        .unshown = Unshown{kCardRefused, "refused: Unsufficient access level"}},
       {"DiscountLevels", AskForDiscountLevels, "held", "Gold\r\n900\r\n"},
       {"Pricing", Transact<0>, order, discount},
@@ -172,6 +173,8 @@ struct Way {
   std::function<bool()> disarm;  // False when the road made fewer than n calls.
   bool reaches_station = false;
   bool takes_effect = false;  // The request is served, whatever the module hears of it.
+  // What the spoilt call asked for (test::RequestOf); empty until a call is spoilt.
+  std::shared_ptr<const std::string> spoilt = std::make_shared<const std::string>();
 
   bool Is(const Fault& fault) const { return name.ends_with(fault.name); }
 };
@@ -191,9 +194,9 @@ Fault TasksRunOut() {
           }};
 }
 
-// The module does not read what a card server answers to a receipt document, so the server must
-// not answer a document that it refuses with the image of an earlier one (operators-guide). This
-// one takes every document, whatever code it answers.
+// The module does not read what a card server answers to a receipt document, but the code 4 alone,
+// so the server must not answer a document that it refuses otherwise with the image of an earlier
+// one (operators-guide). This one takes the document, whatever code it answers.
 Fault TakesAReceiptAllTheSame(Fault fault) {
   return {fault.name, [fault](const tramex::Call& call, const tramex::Handler& serve) {
             if (test::RequestOf(call) == "receipt") serve(call);
@@ -203,13 +206,22 @@ Fault TakesAReceiptAllTheSame(Fault fault) {
 
 void AddWays(std::vector<Way>& ways, RemoteServer& peer) {
   const auto add = [&](const Fault& fault, bool takes_effect) {
+    auto spoilt = std::make_shared<std::string>();
+    const Fault noted{fault.name,
+                      [fault, spoilt](const tramex::Call& call, const tramex::Handler& serve) {
+                        *spoilt = test::RequestOf(call);
+                        return fault.intercept(call, serve);
+                      }};
     ways.push_back({peer.name() + ": " + fault.name,
-                    [&peer, fault](size_t n) { peer.FailCall(n, fault); },
+                    [&peer, noted, spoilt](size_t n) {
+                      spoilt->clear();
+                      peer.FailCall(n, noted);
+                    },
                     [&peer] {
                       tasker32::RefuseTasks(false);
                       return peer.FaultsFired();
                     },
-                    peer.name() == kStationName, takes_effect});
+                    peer.name() == kStationName, takes_effect, spoilt});
   };
   for (const Fault& fault : {Fault::CallFails(), Fault::KernelRaises(), Fault::DropsBefore()}) {
     add(fault, false);
@@ -220,7 +232,8 @@ void AddWays(std::vector<Way>& ways, RemoteServer& peer) {
   }
   if (peer.name() == kCardServerName) {
     add(TakesAReceiptAllTheSame(CardServer::AnswerCode(5)), false);
-    add(TakesAReceiptAllTheSame(NoAccess()), false);
+    // A document refused so was not taken.
+    add(NoAccess(), false);
   }
 }
 
@@ -292,7 +305,8 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
   }
 
   void Judge(const Outcome& outcome, const Way& way) const {
-    const bool card_not_whole = way.Is(NoAccess()) || way.Is(Fault::CutShort());
+    const bool card_not_whole =
+        *way.spoilt == "card" && (way.Is(NoAccess()) || way.Is(Fault::CutShort()));
     if (road_.unshown && card_not_whole && outcome.result == road_.unshown->result &&
         outcome.text == road_.unshown->text) {
       EXPECT_THAT(outcome.posted, IsEmpty());
@@ -306,7 +320,7 @@ class FaultSweep : public testing::TestWithParam<std::tuple<Road, Setting>> {
       EXPECT_THAT(outcome.text, AnyOf(Eq(road_.before), Eq(sound_.text)));
     } else if (!outcome.succeeded()) {
       EXPECT_EQ(outcome.text, road_.before);
-    } else if (!(road_.takes_short_answer && way.Is(Fault::CutShort()))) {
+    } else {
       EXPECT_EQ(outcome.text, sound_.text);
     }
 
