@@ -165,8 +165,8 @@ void RaiseFailure(const tWBXParams& params, int32_t level, const Outcome& outcom
       is_external ? std::string(kCrLf) +
                         Format(Translate("External transaction execution error (%s)"), {text})
                   : TranslatedText(outcome.first_failure);
-  message += ListingLine("The card server gave no status. It may have posted: %s",
-                         outcome.unanswered);
+  message +=
+      ListingLine("The card server gave no status. It may have posted: %s", outcome.unanswered);
   message += ListingLine("The rollback did not go through. Still posted: %s", still_posted);
   RaiseError(err3813, {params.IntfName, message, outcome.first_failure});
 }

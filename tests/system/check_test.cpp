@@ -415,7 +415,8 @@ TEST_P(Checks, ARefusalNamesWhatTheServerMayHavePosted) {
   const std::string refusal = Thrown([&] { instance().CheckTransaction(TypicalCheck()); }).message;
   if (level() < 22) {
     // The packet is posted whole or not at all.
-    EXPECT_EQ(refusal, R"(TVNERR(3813):: Server error "Another chanel already have CAHost access"(5))");
+    EXPECT_EQ(refusal,
+              R"(TVNERR(3813):: Server error "Another chanel already have CAHost access"(5))");
     EXPECT_TRUE(server().Entries().empty());
     return;
   }
@@ -538,10 +539,10 @@ TEST_P(Checks, ACardThatIsNotShownWholeIsACheckFailureWhereItIsNeeded) {
   }
 }
 
-// A deleted check gives its cards back what they were charged, so no limit can stop it, and it needs
-// none of their figures: it is posted while the server does not show its card whole, by an instance
-// that knows the discount and by a new one that has still to learn it. Closing a check still needs
-// the card, and its limits.
+// A deleted check gives its cards back what they were charged, so no limit can stop it, and it
+// needs none of their figures: it is posted while the server does not show its card whole, by an
+// instance that knows the discount and by a new one that has still to learn it. Closing a check
+// still needs the card, and its limits.
 TEST_P(Checks, ADeletedCheckIsNotStoppedByACardThatItsLimitsDoNotNeed) {
   const Postings voids{{501, kBonus, -342},
                        {501, kDiscountVoid, 760},

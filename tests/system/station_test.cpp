@@ -175,10 +175,10 @@ TEST_P(Stations, ADocumentRefusedForAccessSendsNothingAndKeepsNothing) {
   for (int operation = 0; operation < 2; ++operation) {
     EXPECT_EQ(Thrown([&] { Operate(); }).message, refusal);
     std::string text = "held";
-    EXPECT_EQ(
-        Thrown([&] { instance().GetCardAddInfo(kTill.ident, citCallFromCash, "1001", text); })
-            .message,
-        refusal);
+    const auto present = [&] {
+      instance().GetCardAddInfo(kTill.ident, citCallFromCash, "1001", text);
+    };
+    EXPECT_EQ(Thrown(present).message, refusal);
     EXPECT_EQ(text, "held");
     EXPECT_EQ(station().Order(), StationOrder(1000));
   }

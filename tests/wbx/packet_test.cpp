@@ -1,6 +1,6 @@
 #include <limits>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "foundation/localize.h"
