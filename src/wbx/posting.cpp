@@ -151,8 +151,9 @@ std::string ListingLine(std::string_view pattern, const std::vector<tPacket::Ent
 
 // `level` is the one at which the packet was answered: a status's meaning depends on it. The
 // failure keeps its code, and the text names what may stay posted, so that nobody closes the check
-// again over it: the transactions that got no status, which were not taken back, and those of a
-// rollback that failed as well.
+// again over it: what a rollback that failed as well left posted, and then the transactions that
+// got no status, which were not taken back. The error library keeps 255 characters of a text, so
+// what surely stays posted comes first.
 void RaiseFailure(const tWBXParams& params, int32_t level, const Outcome& outcome,
                   const std::vector<tPacket::Entry>& still_posted) {
   const uint8_t external_failure = level >= kLevelExtended ? 12 : 1;
@@ -165,9 +166,9 @@ void RaiseFailure(const tWBXParams& params, int32_t level, const Outcome& outcom
       is_external ? std::string(kCrLf) +
                         Format(Translate("External transaction execution error (%s)"), {text})
                   : TranslatedText(outcome.first_failure);
+  message += ListingLine("The rollback did not go through. Still posted: %s", still_posted);
   message +=
       ListingLine("The card server gave no status. It may have posted: %s", outcome.unanswered);
-  message += ListingLine("The rollback did not go through. Still posted: %s", still_posted);
   RaiseError(err3813, {params.IntfName, message, outcome.first_failure});
 }
 

@@ -48,6 +48,17 @@ Check Deleted(Check check) {
   return check;
 }
 
+// For FailCall: a packet is served, and its answer ends after its code and `statuses` statuses.
+// Any other request is served as usual.
+Fault PacketAnswerEndsAfter(size_t statuses) {
+  return {"a packet's answer ends after " + std::to_string(statuses) + " statuses",
+          [statuses](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+            return RequestOf(call) == "packet"
+                       ? Fault::CutShort(1 + statuses).intercept(call, serve)
+                       : serve(call);
+          }};
+}
+
 Properties Vat(int rate, int64_t sum) { return {{"Sifr", 1}, {"TaxRate", rate}, {"Sum", sum}}; }
 
 std::vector<VatSum> VatTable(std::vector<VatSum> used) {
@@ -405,13 +416,7 @@ TEST_P(Checks, ACheckThatFailsInPartWithItsRollbackRefused) {
 // posted. The refusal names them, so that the cashier does not close the check again over them.
 TEST_P(Checks, ARefusalNamesWhatTheServerMayHavePosted) {
   server().JudgeNextPacket({.statuses = {0, 5, 0, 0}});
-  const Fault answer_ends_after_the_refusal{
-      "the answer ends after the refusal",
-      [](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
-        return RequestOf(call) == "packet" ? Fault::CutShort(3).intercept(call, serve)
-                                           : serve(call);
-      }};
-  for (size_t n = 1; n <= 4; ++n) server().FailCall(n, answer_ends_after_the_refusal);
+  for (size_t n = 1; n <= 4; ++n) server().FailCall(n, PacketAnswerEndsAfter(2));
   const std::string refusal = Thrown([&] { instance().CheckTransaction(TypicalCheck()); }).message;
   if (level() < 22) {
     // The packet is posted whole or not at all.
@@ -427,6 +432,34 @@ TEST_P(Checks, ARefusalNamesWhatTheServerMayHavePosted) {
   EXPECT_EQ(server().Entries(),
             (std::vector{Entry(1, kBonus, 342), Entry(1, kPayment, -6840),
                          Entry(1, kSales, 6840, VatTable({{1140, 20}})), Entry(1, kBonus, -342)}));
+}
+
+// The 3813 text is the host's only word of what stays posted, and the error library keeps 255
+// characters of it. What a failed rollback surely left posted comes before what got no status.
+TEST_P(Checks, ARefusalNamesWhatAFailedRollbackLeftPostedBeforeWhatGotNoStatus) {
+  server().JudgeNextPacket({.statuses = {0, 5}});
+  server().JudgeTransactions([](const LedgerEntry& entry) -> uint8_t {
+    return entry.kind == kBonus && entry.sum < 0 ? 19 : 0;
+  });
+  for (size_t n = 1; n <= 4; ++n) server().FailCall(n, PacketAnswerEndsAfter(2));
+  // Three more payments, so that the list of those without a status is too long to keep whole.
+  Check check = TypicalCheck();
+  for (int i = 0; i < 3; ++i) check.pay_lines.push_back(AnnPays(1, kCardGifts));
+  const ExceptionDescription refusal = Thrown([&] { instance().CheckTransaction(check); });
+  server().JudgeTransactions(nullptr);
+  EXPECT_EQ(refusal.code, 3813);
+  if (level() < 22) {
+    EXPECT_EQ(refusal.message,
+              R"(TVNERR(3813):: Server error "Another chanel already have CAHost access"(5))");
+    return;
+  }
+  EXPECT_EQ(server().Entries().at(0), Entry(1, kBonus, 342));
+  EXPECT_THAT(
+      refusal.message,
+      testing::StartsWith("TVNERR(3813):: Server error \"Another chanel already have "
+                          "CAHost access\r\nThe rollback did not go through. Still "
+                          "posted: kind=7, account=501, Sum=3.42\r\nThe card server gave "
+                          "no status. It may have posted: kind=1, account=501, Sum=-68.40; "));
 }
 
 // The dish discounts of the module enter a check's discount the same before the instance has

@@ -271,8 +271,9 @@ TEST_F(Packets, ARefusalNamesWhatGotNoStatus) {
       {23, "00 | 05", std::nullopt, busy + unanswered + bonus + "; " + sale, 5},
       {23, "00 | 00 01", "00 | 00", external(bonus) + unanswered + sale, 1},
       {31, "00 | 0C", std::nullopt, external(payment) + unanswered + bonus + "; " + sale, 12},
+      // What surely stays posted comes first: the error library keeps 255 characters of a text.
       {23, "00 | 00 05", "00 | 0C",
-       busy + unanswered + sale + "\r\nThe rollback did not go through. Still posted: " + payment,
+       busy + "\r\nThe rollback did not go through. Still posted: " + payment + unanswered + sale,
        5},
   };
   for (const auto& c : cases) {
