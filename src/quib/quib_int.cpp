@@ -81,11 +81,14 @@ tInterfaceError TQuibInt::GetCardEventInfo(int32_t cash_id, std::string_view car
                                            tInterfaceEventInfo& info) {
   HostCall call = BeginCall();
   call.server.CheckInitialized();
-  const auto [card, answer] = call.server.QueryCard(card_id, GetStationCode(call.host, cash_id));
+  auto [card, answer] = call.server.QueryCard(card_id, GetStationCode(call.host, cash_id));
   // A card cut short would give the host zeros for its account and limits. One that the client may
-  // not see is a refusal, which the host is told of, and so is one whose lock came before the cut.
-  if (answer == CardAnswer::kCutShort && card.Lock == 0) {
-    RequireWholeCard(call.server.params(), answer);
+  // not see is a refusal, which the host is told of, and so is one whose lock came before the cut,
+  // with as much of its reason as came: the rest reads as zeros, which are no text of the server's.
+  if (answer == CardAnswer::kCutShort) {
+    if (card.Lock == 0) RequireWholeCard(call.server.params(), answer);
+    const std::string_view reason = card.WhyLock.view();
+    card.WhyLock = reason.substr(0, reason.find('\0'));
   }
   return DescribeCard(card, info);
 }

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "sim/card_server/lzw.h"
 #include "tests/system/fixture.h"
@@ -98,6 +100,33 @@ TEST_P(CardInformation, ALockIsAResultWithItsReason) {
       EXPECT_EQ(info.Holder.view(), "");
       EXPECT_TRUE(server().FaultsFired());
     }
+  }
+}
+
+// A locked card's answer may end anywhere. Before its lock there is no card to tell of; after it,
+// the host is told of the lock with as much of the reason as came, and nothing that did not.
+TEST_P(CardInformation, ALockedCardCutShortIsToldWithWhatCameOfItsReason) {
+  const struct {
+    size_t kept;                      // Of the answer: the code, "Kim", the lock 19 and "Stolen".
+    std::optional<std::string> text;  // None: it raises 3815.
+  } cases[] = {{5, std::nullopt},
+               {6, "Card usage denied"},
+               {7, "Card usage denied"},
+               {10, "Card usage denied: Sto"},
+               {13, "Card usage denied: Stolen"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.kept);
+    server().PutCard({.code = 7, .holder = "Kim", .lock = 19, .why_lock = "Stolen"});
+    server().FailCall(1, Fault::CutShort(test.kept));
+    tInterfaceEventInfo info{};
+    if (!test.text) {
+      EXPECT_EQ(Thrown([&] { instance().GetCardEventInfo(kTill.ident, "7", info); }).code, 3815);
+    } else {
+      EXPECT_EQ(instance().GetCardEventInfo(kTill.ident, "7", info), 12);
+      EXPECT_EQ(+info.ServerError, 19);
+      EXPECT_EQ(ToHex(std::string(info.ServerErrorText.view())), ToHex(*test.text));
+    }
+    EXPECT_TRUE(server().FaultsFired());
   }
 }
 
