@@ -49,8 +49,9 @@ void CardTotals::CheckLimits(CardServer& server, int32_t station_code) const {
       queried = server.QueryCard(entry.card_code, station_code);
       requested = entry.card_code;
     }
-    // An entry that no limit can stop needs none of the card's figures: a deleted check gives back
-    // what its card was charged, whether the server shows the card or not.
+    // An entry that no limit can stop needs none of the card's figures, such as the payments of a
+    // deleted check, which give back what the card was charged: it goes whether the server shows
+    // the card or not.
     if (MayBeStopped(entry)) RequireWholeCard(server.params(), queried.answer);
     CheckLimitsOf(entry, queried.card);
   }

@@ -22,8 +22,9 @@ class CardTotals {
   // Asks the server for each card. Raises 2142 for payments beyond their sub-account's limit, and
   // 2074 for discounts beyond the card's. A card whose answer did not hold its limits raises too,
   // as a refusal (3813) or as cut short (3815), where a limit could stop it: where the card pays or
-  // gives a discount, its zeros would read as no discount limit. Where it takes nothing, as on a
-  // deleted check, no limit can stop it, and its answer does not matter.
+  // gives a discount, its zeros would read as a limit of 0, or as no discount limit. Where it takes
+  // nothing, as with the payments
+  // of a deleted check, no limit can stop it, and its answer does not matter.
   void CheckLimits(CardServer& server, int32_t station_code) const;
 
  private:

@@ -575,8 +575,11 @@ TEST_P(Checks, ACardThatIsNotShownWholeIsACheckFailureWhereItIsNeeded) {
 // A deleted check gives its cards back what they were charged, so no limit can stop it, and it
 // needs none of their figures: it is posted while the server does not show its card whole, by an
 // instance that knows the discount and by a new one that has still to learn it. Closing a check
-// still needs the card, and its limits.
+// still needs the card, and its limits, and so does a deleted check whose discount of a kind of its
+// own keeps its sign.
 TEST_P(Checks, ADeletedCheckIsNotStoppedByACardThatItsLimitsDoNotNeed) {
+  CheckLine discount_of_its_own_kind = AnnsDiscount(-100);
+  discount_of_its_own_kind.ident = 35;
   const Postings voids{{501, kBonus, -342},
                        {501, kDiscountVoid, 760},
                        {501, kPaymentVoid, 6840},
@@ -586,6 +589,7 @@ TEST_P(Checks, ADeletedCheckIsNotStoppedByACardThatItsLimitsDoNotNeed) {
     for (const int32_t code : {kLoyaltyDiscount.code, 0}) {
       SCOPED_TRACE(code);
       Open({.discount_code = code});
+      host().SetItem(kDiscounts, {.ident = 35, .properties = {{"TransactionCode", 20}}});
       Post(TypicalCheck());
       restaurant().Detach(1);
       restaurant().Attach(1);
@@ -595,6 +599,7 @@ TEST_P(Checks, ADeletedCheckIsNotStoppedByACardThatItsLimitsDoNotNeed) {
 
       FailCardQueries(server(), unseen.fault, 8);
       EXPECT_EQ(Refusal(TypicalCheck()).message, unseen.refusal);
+      EXPECT_EQ(Refusal(Deleted(CheckOf({discount_of_its_own_kind}))).message, unseen.refusal);
       server().FaultsFired();
       EXPECT_EQ(Refusal(CheckOf({}, {AnnPays(15001)})).code, 2142);
       EXPECT_EQ(server().Entries().size(), 8U);
