@@ -86,6 +86,13 @@ int32_t CloseCheck(Restaurant& restaurant, std::string&) {
   return restaurant.instance().CheckTransaction(TypicalCheck());
 }
 
+// Needs nothing of its card's figures: it gives back what the card was charged.
+int32_t DeleteCheck(Restaurant& restaurant, std::string&) {
+  Check check = TypicalCheck();
+  check.deleted = true;
+  return restaurant.instance().CheckTransaction(check);
+}
+
 // The typical check with one more steak that carries the module's own dish discount.
 int32_t CloseCheckWithOwnDishDiscount(Restaurant& restaurant, std::string&) {
   Check check = TypicalCheck();
@@ -149,6 +156,19 @@ std::vector<Road> Roads() {
                  {{kAnnsAccount, 2}, {-760}},
                  {{kAnnsAccount, 7}, {342}},
                  {{kAnnsAccount, 8}, {6840, {{20, 1140}}}}},
+       .options = {.discount_code = 0}},
+      {.name = "DeletedCheck",
+       .run = DeleteCheck,
+       .posts = {{{kAnnsAccount, 4}, {6840}},
+                 {{kAnnsAccount, 5}, {760}},
+                 {{kAnnsAccount, 7}, {-342}},
+                 {{kAnnsAccount, 8}, {-6840, {{20, -1140}}}}}},
+      {.name = "DeletedCheckLearningTheDiscount",
+       .run = DeleteCheck,
+       .posts = {{{kAnnsAccount, 4}, {6840}},
+                 {{kAnnsAccount, 5}, {760}},
+                 {{kAnnsAccount, 7}, {-342}},
+                 {{kAnnsAccount, 8}, {-6840, {{20, -1140}}}}},
        .options = {.discount_code = 0}},
       {.name = "ClosedCheckWithOwnDishDiscountLearningTheDiscount",
        .run = CloseCheckWithOwnDishDiscount,
