@@ -48,17 +48,6 @@ Check Deleted(Check check) {
   return check;
 }
 
-// For FailCall: a packet is served, and its answer ends after its code and `statuses` statuses.
-// Any other request is served as usual.
-Fault PacketAnswerEndsAfter(size_t statuses) {
-  return {"a packet's answer ends after " + std::to_string(statuses) + " statuses",
-          [statuses](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
-            return RequestOf(call) == "packet"
-                       ? Fault::CutShort(1 + statuses).intercept(call, serve)
-                       : serve(call);
-          }};
-}
-
 Properties Vat(int rate, int64_t sum) { return {{"Sifr", 1}, {"TaxRate", rate}, {"Sum", sum}}; }
 
 std::vector<VatSum> VatTable(std::vector<VatSum> used) {

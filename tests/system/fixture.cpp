@@ -103,6 +103,15 @@ void FailCardQueries(sim::CardServer& server, const sim::Fault& fault, size_t ca
   FailRequests(server, "card", fault, calls);
 }
 
+sim::Fault PacketAnswerEndsAfter(size_t statuses) {
+  return {"a packet's answer ends after " + std::to_string(statuses) + " statuses",
+          [statuses](const sim::tramex::Call& call, const sim::tramex::Handler& serve) {
+            return RequestOf(call) == "packet"
+                       ? sim::Fault::CutShort(1 + statuses).intercept(call, serve)
+                       : serve(call);
+          }};
+}
+
 std::vector<UnseenCard> UnseenCards() {
   return {{sim::CardServer::AnswerCode(kNoAccess),
            R"(TVNERR(3813):: Server error "Unsufficient access level"(4))"},

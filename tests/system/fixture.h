@@ -94,6 +94,9 @@ void FailRequests(sim::CardServer& server, const std::string& request, const sim
                   size_t calls);
 // The same for card queries.
 void FailCardQueries(sim::CardServer& server, const sim::Fault& fault, size_t calls = 4);
+// For FailCall: a packet is served, and its answer ends after its code and `statuses` statuses.
+// Any other request is served as usual.
+sim::Fault PacketAnswerEndsAfter(size_t statuses);
 // An active discount of the host whose user code is 0: the code of a card that came back cleared.
 sim::DictionaryItem DiscountOfCodeZero();
 

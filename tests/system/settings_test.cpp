@@ -198,5 +198,21 @@ TEST_P(RenamedLibrary, TranslatesErrorsWithTheDictionaryBesideIt) {
   EXPECT_EQ(info.ServerErrorText.view(), "Card is temporary locked");
 }
 
+// So is what a refusal says of the transactions that got no status.
+TEST_P(RenamedLibrary, TranslatesWhatARefusalSaysOfMissingStatuses) {
+  WriteWholeFile(LibraryCopy::Beside(name_ + ".ENG"), R"(<?xml version="1.0" encoding="utf-8"?>
+<Data langName="German" layoutID="00000407" fromCharset="204" toCharset="204">
+  <Item from="Another chanel already have CAHost access" to="Kanal belegt"/>
+  <Item from="The card server gave no status. It may have posted: %s" to="Ohne Status: %s"/>
+</Data>)");
+  Open({.module_name = name_});
+  server().JudgeNextPacket({.statuses = {0, 5, 0, 0}});
+  for (size_t n = 1; n <= 4; ++n) server().FailCall(n, PacketAnswerEndsAfter(2));
+  EXPECT_EQ(Thrown([&] { instance().CheckTransaction(sim::TypicalCheck()); }).message,
+            level() < 22 ? R"(TVNERR(3813):: Server error "Kanal belegt"(5))"
+                         : "TVNERR(3813):: Server error \"Kanal belegt\r\nOhne Status: kind=1, "
+                           "account=501, Sum=-68.40; kind=8, account=501, Sum=68.40\"(5)");
+}
+
 }  // namespace
 }  // namespace quib::test

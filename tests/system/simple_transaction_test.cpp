@@ -54,6 +54,20 @@ TEST_P(SimpleTransaction, EitherHalfMayBeLeftOut) {
   EXPECT_EQ(Send(), (Lines{"receipt", "image"}));
 }
 
+// A document refused for want of access fails the pricing, after the posting, which stays; the
+// host's order stays as it was.
+TEST_P(SimpleTransaction, ARefusedDocumentFailsThePricingAfterThePosting) {
+  FailRequests(server(), "receipt", CardServer::AnswerCode(kNoAccess), 4);
+  EXPECT_EQ(RequestsOf([&] {
+              EXPECT_EQ(Failure().message,
+                        R"(TVNERR(3813):: Server error "Unsufficient access level"(4))");
+            }),
+            (Lines{"packet", "receipt"}));
+  server().FaultsFired();
+  EXPECT_EQ(request_.order, TypicalOrder());
+  EXPECT_EQ(server().Entries().size(), 1U);
+}
+
 TEST_P(SimpleTransaction, AFailedPostingPricesNothingButAFailedPricingStaysPosted) {
   server().JudgeNextPacket({.statuses = {13}});
   EXPECT_EQ(Failure().message, R"(TVNERR(3813):: Server error "Card was deleted"(13))");

@@ -271,6 +271,10 @@ TEST_F(Packets, ARefusalNamesWhatGotNoStatus) {
       {23, "00 | 05", std::nullopt, busy + unanswered + bonus + "; " + sale, 5},
       {23, "00 | 00 01", "00 | 00", external(bonus) + unanswered + sale, 1},
       {31, "00 | 0C", std::nullopt, external(payment) + unanswered + bonus + "; " + sale, 12},
+      // 12 is no external failure below level 29, and 1 none from 29.
+      {22, "00 | 00 0C", "00 | 00", "Card was not found" + unanswered + sale, 12},
+      {29, "00 | 00 01", "00 | 00", "Protocol version not supported" + unanswered + sale, 1},
+      {29, "00 | 00 0C", "00 | 00", external(bonus) + unanswered + sale, 12},
       // What surely stays posted comes first: the error library keeps 255 characters of a text.
       {23, "00 | 00 05", "00 | 0C",
        busy + "\r\nThe rollback did not go through. Still posted: " + payment + unanswered + sale,
