@@ -23,8 +23,8 @@ class CardTotals {
   // 2074 for discounts beyond the card's. A card whose answer did not hold its limits raises too,
   // as a refusal (3813) or as cut short (3815), where a limit could stop it: where the card pays or
   // gives a discount, its zeros would read as a limit of 0, or as no discount limit. Where it takes
-  // nothing, as with the payments
-  // of a deleted check, no limit can stop it, and its answer does not matter.
+  // nothing, as with the payments of a deleted check, no limit can stop it, and its answer does not
+  // matter.
   void CheckLimits(CardServer& server, int32_t station_code) const;
 
  private:

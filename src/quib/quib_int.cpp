@@ -1,6 +1,8 @@
 #include "quib/quib_int.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "foundation/log.h"
 #include "quib/card_information.h"
@@ -87,8 +89,8 @@ tInterfaceError TQuibInt::GetCardEventInfo(int32_t cash_id, std::string_view car
   // with as much of its reason as came: the rest reads as zeros, which are no text of the server's.
   if (answer == CardAnswer::kCutShort) {
     if (card.Lock == 0) RequireWholeCard(call.server.params(), answer);
-    const std::string_view reason = card.WhyLock.view();
-    card.WhyLock = reason.substr(0, reason.find('\0'));
+    const std::string reason(card.WhyLock.view());
+    card.WhyLock = std::string_view(reason).substr(0, reason.find('\0'));
   }
   return DescribeCard(card, info);
 }
