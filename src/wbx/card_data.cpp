@@ -79,10 +79,6 @@ bool SendReceipt(const OpenServer& server, std::string_view packed, int64_t card
   return Took(server.Call(kCommandFunction, {request, server.params().InstanceName}, false));
 }
 
-[[noreturn]] void RaiseRefusedForAccess(const tWBXParams& params) {
-  RaiseError(err3813, {params.IntfName, TranslatedText(CEAccess), int32_t{CEAccess}});
-}
-
 }  // namespace
 
 CardMessage WBXGetMsg(std::string_view server, tWBXParams& params, int64_t card_code, bool msg2) {
@@ -109,7 +105,7 @@ std::string WBXGetImage(std::string_view server, tWBXParams& params, int64_t car
 void SendReceiptXMLOrRaise(std::string_view server, tWBXParams& params, std::string_view document,
                            int64_t card_code) {
   const std::string packed = Pack(document);
-  if (!SendReceipt(OpenServer(server, params), packed, card_code)) RaiseRefusedForAccess(params);
+  if (!SendReceipt(OpenServer(server, params), packed, card_code)) RaiseNoAccess(params.IntfName);
 }
 
 std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams& params,
@@ -128,7 +124,7 @@ std::optional<std::string> AskThroughReceipt(std::string_view server, tWBXParams
     return std::nullopt;
   }
   // The server's word on this client, which sending once more would not change.
-  if (!taken) RaiseRefusedForAccess(params);
+  if (!taken) RaiseNoAccess(params.IntfName);
 
   const uint64_t sent_under = open->agreement();
   if (!open->Stands()) {

@@ -147,7 +147,7 @@ CardAnswer WBXNewOneCard(std::string_view server, tWBXParams& params, int64_t ca
 
 void RequireWholeCard(const tWBXParams& params, CardAnswer answer) {
   if (answer == CardAnswer::kNoAccess) {
-    RaiseError(err3813, {params.IntfName, TranslatedText(CEAccess), int32_t{CEAccess}});
+    RaiseNoAccess(params.IntfName);
   }
   if (answer == CardAnswer::kCutShort) RaiseError(err3815OneCard);
 }

@@ -5,6 +5,7 @@
 #include "foundation/localize.h"
 #include "runtime/checked.h"
 #include "runtime/format.h"
+#include "wbx/codes.h"
 
 namespace quib {
 
@@ -38,6 +39,10 @@ constinit tPERec err3820{.n = 3820,
                          .ns = 1,
                          .s = "WBX: The rollback did not go through. Still posted: %s",
                          .ll = llError};
+
+void RaiseNoAccess(std::string_view intf_name) {
+  RaiseError(err3813, {intf_name, TranslatedText(CEAccess), int32_t{CEAccess}});
+}
 
 void WBXServerError(std::string_view intf_name, int32_t code, std::string_view func,
                     bool raise_error) {

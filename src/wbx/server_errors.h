@@ -52,6 +52,10 @@ extern tPERec err3820;  // A rollback failed, and they stand posted, or may.
 // The text of an answer code, translated; "Error %d" for one without a text of its own.
 std::string TranslatedText(int32_t code);
 
+// Raises 3813 for the answer code 4 (CEAccess) alone, with which a server refuses this client what
+// it asked for. The same report as WBXServerError's, for a caller that must not go on.
+[[noreturn]] void RaiseNoAccess(std::string_view intf_name);
+
 // Reports an answer code with its translated text as 3813, or one below 1 as 3814 with the
 // request's name `func`.
 void WBXServerError(std::string_view intf_name, int32_t code, std::string_view func,
