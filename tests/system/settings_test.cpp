@@ -1,5 +1,8 @@
 // What the module says about itself, its settings, its log and the files beside it.
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/system/fixture.h"
 
@@ -159,6 +162,17 @@ class RenamedLibrary : public SystemTest {
     std::filesystem::remove(LibraryCopy::Beside(name_ + ".ENG"), ignored);
   }
 
+  // Writes the dictionary beside the copy, from each text to its translation.
+  void WriteDictionary(const std::vector<std::pair<std::string, std::string>>& items) const {
+    std::string dictionary = R"(<?xml version="1.0" encoding="utf-8"?>
+<Data langName="German" layoutID="00000407" fromCharset="204" toCharset="204">
+)";
+    for (const auto& [from, to] : items) {
+      dictionary += "  <Item from=\"" + from + "\" to=\"" + to + "\"/>\n";
+    }
+    WriteWholeFile(LibraryCopy::Beside(name_ + ".ENG"), dictionary + "</Data>");
+  }
+
   const LibraryCopy copy_;
   const std::string& name_ = copy_.name();
   const std::string file_ = copy_.file();
@@ -178,11 +192,8 @@ TEST_P(RenamedLibrary, GivesTheCardServerItsFileName) {
 }
 
 TEST_P(RenamedLibrary, TranslatesErrorsWithTheDictionaryBesideIt) {
-  WriteWholeFile(LibraryCopy::Beside(name_ + ".ENG"), R"(<?xml version="1.0" encoding="utf-8"?>
-<Data langName="German" layoutID="00000407" fromCharset="204" toCharset="204">
-  <Item from="Card was not found" to="Karte unbekannt"/>
-  <Item from="Card is temporary locked" to="Karte gesperrt"/>
-</Data>)");
+  WriteDictionary(
+      {{"Card was not found", "Karte unbekannt"}, {"Card is temporary locked", "Karte gesperrt"}});
   tInterfaceEventInfo info{};
   const auto error_text = [&] {
     return Thrown([&] { instance().GetCardEventInfo(kTill.ident, "4", info); }).message;
@@ -200,11 +211,8 @@ TEST_P(RenamedLibrary, TranslatesErrorsWithTheDictionaryBesideIt) {
 
 // So is what a refusal says of the transactions that got no status.
 TEST_P(RenamedLibrary, TranslatesWhatARefusalSaysOfMissingStatuses) {
-  WriteWholeFile(LibraryCopy::Beside(name_ + ".ENG"), R"(<?xml version="1.0" encoding="utf-8"?>
-<Data langName="German" layoutID="00000407" fromCharset="204" toCharset="204">
-  <Item from="Another chanel already have CAHost access" to="Kanal belegt"/>
-  <Item from="The card server gave no status. It may have posted: %s" to="Ohne Status: %s"/>
-</Data>)");
+  WriteDictionary({{"Another chanel already have CAHost access", "Kanal belegt"},
+                   {"The card server gave no status. It may have posted: %s", "Ohne Status: %s"}});
   Open({.module_name = name_});
   server().JudgeNextPacket({.statuses = {0, 5, 0, 0}});
   for (size_t n = 1; n <= 4; ++n) server().FailCall(n, PacketAnswerEndsAfter(2));
